@@ -6,9 +6,11 @@
 #include "kovra_app_controller.h"
 #include "presentation/route_names/shell_route_names.h"
 #include "presentation/resource/app_dimens.h"
+#include "core/session/running_jobs.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/font_preloader.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/page/session_end_guard.h"
 #include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
 
@@ -54,6 +56,15 @@ void KovraApp::build()
         if (router.currentRoute() != ShellRoutes::login)
             router.offAllNamed(ShellRoutes::login);
     };
+    // The session's jobs end with it: the window asks before it closes on
+    // one, and however the session reaches the sign-in page (asked before a
+    // sign-out, or forced) what still runs is stopped, its outcome unknown.
+    if (m_rootView)
+        guardSessionWindow(m_rootView->window());
+    connect(&router, &Router::routeChanged, this, [](const QString &name) {
+        if (name == ShellRoutes::login)
+            RunningJobs::instance().stopAll();
+    });
     router.offAllNamed(ShellRoutes::splash);
     if (m_styleSheetDeferred) {
         m_firstPage = router.currentPage();

@@ -28,12 +28,15 @@
 #include "presentation/shared/customers/customer_banks_controller.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/ready_faxes_sheet.h"
+#include "presentation/shared/write/session_jobs.h"
 #include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
+#include "doubt_answerer.h"
 #include "lost_answer.h"
+#include "refused_requests.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
@@ -51,38 +54,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-// Answers every question as it opens: a write's own question yes, the
-// unknown outcome's question with "Look it up" (or "Send again"), counted.
-class Answerer : public QObject
-{
-public:
-    explicit Answerer(bool sendAgain = false)
-        : m_sendAgain(sendAgain)
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *dialog = qobject_cast<ConfirmDialog *>(widget);
-                if (!dialog || !dialog->isVisible() || m_pressed.contains(dialog))
-                    continue;
-                m_pressed << dialog;
-                const bool doubt = dialog->objectName() == QStringLiteral("postInDoubtDialog");
-                if (doubt)
-                    ++doubtAsked;
-                QTest::mouseClick(doubt && !m_sendAgain ? dialog->cancelButton() : dialog->confirmButton(),
-                                  Qt::LeftButton);
-            }
-        });
-        m_timer.start();
-    }
-    int doubtAsked = 0;
-
-private:
-    QTimer m_timer;
-    bool m_sendAgain;
-    QList<QPointer<ConfirmDialog>> m_pressed;
-};
-
 // One write as a user starts it.
 struct Subject
 {
@@ -115,6 +86,8 @@ private slots:
 
     void lostAnswerAsksBeforeSendingAgain_data();
     void lostAnswerAsksBeforeSendingAgain();
+    void pressDuringTheLookUpSendsNothing_data();
+    void pressDuringTheLookUpSendsNothing();
     void sendAgainSendsOnceMore();
     void everyWriteWaitsForTheUser_data();
     void everyWriteWaitsForTheUser();
@@ -127,6 +100,7 @@ private:
     QWidget m_root;
     std::unique_ptr<QObject> m_owner;
     std::unique_ptr<FakeHold> m_hold;
+    std::shared_ptr<RefuseRequests::Switch> m_refuse = std::make_shared<RefuseRequests::Switch>();
 };
 
 void TstWritePath::initTestCase()
@@ -137,6 +111,8 @@ void TstWritePath::initTestCase()
     m_root.show();
     Utils::installSnackBarHost(&m_root);
     m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+    m_refuse->collection = QStringLiteral("/things");
+    getIt.get<HttpClient>()->addInterceptor(std::make_shared<RefuseRequests>(m_refuse, RefuseRequests::closedPort()));
 }
 
 void TstWritePath::init()
@@ -144,11 +120,13 @@ void TstWritePath::init()
     m_app->server.reset();
     m_app->signIn();
     Utils::resetForTest();
+    SessionJobs::instance().resetForTest();
     m_snacks->clear();
     getIt.get<PermissionService>()->clear();
     // A request left unanswered fails after a moment, not after the real minutes.
     getIt.get<HttpClient>()->setTimeouts(15s, 20s, 300ms);
     getIt.get<ApiService>()->jobReceiveTimeout = 300ms;
+    getIt.get<ApiService>()->retryDelay = 10ms;
     m_owner = std::make_unique<QObject>();
     FakeServer &server = m_app->server;
     server.setRoute("GET", api("/periods"), FakeReply::json(kPeriods));
@@ -161,11 +139,13 @@ void TstWritePath::init()
 
 void TstWritePath::cleanup()
 {
+    m_refuse->on = false;
     m_hold.reset();
     sheet_test::closeAll();
     m_owner.reset();
     getIt.get<HttpClient>()->setTimeouts(15s, 20s, 25s);
     getIt.get<ApiService>()->jobReceiveTimeout = std::chrono::minutes(60);
+    getIt.get<ApiService>()->retryDelay = 1000ms;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -274,18 +254,21 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain_data()
 {
     QTest::addColumn<int>("loss");
     QTest::addColumn<bool>("unknown");
+    // -1: refused before it left (nothing listens), so it reached no server.
     QTest::newRow("never answered") << int(Loss::neverAnswered) << true;
     QTest::newRow("dropped after the body") << int(Loss::dropped) << true;
     QTest::newRow("502 from a gateway") << int(Loss::badGateway) << true;
     QTest::newRow("504 from a gateway") << int(Loss::gatewayTimeout) << true;
     QTest::newRow("500: refused, sent again freely") << int(Loss::serverError) << false;
     QTest::newRow("409: refused, sent again freely") << int(Loss::conflict) << false;
+    QTest::newRow("refused before it left: sent again freely") << -1 << false;
 }
 
 void TstWritePath::lostAnswerAsksBeforeSendingAgain()
 {
     QFETCH(int, loss);
     QFETCH(bool, unknown);
+    const bool refused = loss < 0;
     const QString path = api("/things");
     auto *writes = new WritePath(m_owner.get());
     int lookedUp = 0;
@@ -302,17 +285,23 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain()
         write.fallback = QStringLiteral("Failed");
         return writes->run(std::move(write));
     };
-    m_hold = std::make_unique<FakeHold>(loseNext(m_app->server, "POST", path, Loss(loss)));
-    Answerer answerer;
+    if (refused)
+        m_refuse->on = true;
+    else
+        m_hold = std::make_unique<FakeHold>(loseNext(m_app->server, "POST", path, Loss(loss)));
+    DoubtAnswerer answerer;
     const WritePath::Outcome first = m_app->run(press());
+    m_refuse->on = false;
     QVERIFY(first.sent);
     QVERIFY(!first.ok());
     QCOMPARE(writes->inDoubt(), unknown);
-    QCOMPARE(first.failure, unknown ? AppLocalizations::of().postUnanswered()
-                                    : QString::fromLatin1(Loss(loss) == Loss::conflict ? "Taken" : "Broken"));
+    const QString said = refused ? AppLocalizations::of().netNoConnection()
+                       : unknown ? AppLocalizations::of().postUnanswered()
+                                 : QString::fromLatin1(Loss(loss) == Loss::conflict ? "Taken" : "Broken");
+    QCOMPARE(first.failure, said);
     QVERIFY(m_app->requestBarrier());
     const int sent = m_app->server.count("POST", path);
-    QCOMPARE(sent, 1);
+    QCOMPARE(sent, refused ? 0 : 1);
     m_app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 1}}));
     m_hold.reset();
 
@@ -336,6 +325,74 @@ void TstWritePath::lostAnswerAsksBeforeSendingAgain()
     QCOMPARE(m_app->server.count("POST", path), sent + 1);
 }
 
+void TstWritePath::pressDuringTheLookUpSendsNothing_data()
+{
+    QTest::addColumn<bool>("fromBanner");
+    QTest::addColumn<bool>("sendAgain");
+    QTest::newRow("looked up from the banner, pressed: looking") << true << false;
+    QTest::newRow("looked up from the banner, pressed: sending again") << true << true;
+    QTest::newRow("looked up from the question, pressed: sending again") << false << true;
+}
+
+// While the look-up reads, a press neither asks nor sends: what the server
+// holds is not known yet.
+void TstWritePath::pressDuringTheLookUpSendsNothing()
+{
+    QFETCH(bool, fromBanner);
+    QFETCH(bool, sendAgain);
+    const QString path = api("/things");
+    FakeServer &server = m_app->server;
+    auto *writes = new WritePath(m_owner.get());
+    const auto press = [writes] {
+        WritePath::Write write;
+        write.send = [] { return ServerConnection::system()->post(QStringLiteral("/things"), QVariantMap()); };
+        write.lookUp = [] {
+            return WritePath::shownAfter([]() -> QCoro::Task<void> {
+                QCoro::Task<ApiResult<QVariant>> reading = ServerConnection::system()->get(QStringLiteral("/things"));
+                co_await std::move(reading);
+            }());
+        };
+        return writes->run(std::move(write));
+    };
+    const FakeHold none = loseNext(server, "POST", path, Loss::dropped);
+    QVERIFY(!m_app->run(press()).ok());
+    QVERIFY(writes->inDoubt());
+    server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 1}}));
+
+    // The look-up starts and its read is held.
+    FakeHold reading = server.hold("GET", path);
+    std::optional<QCoro::Task<WritePath::Outcome>> asking;
+    {
+        DoubtAnswerer looking;
+        if (fromBanner)
+            fireAndForget(writes->doubt()->lookUp());
+        else
+            asking.emplace(press());
+        QTRY_COMPARE(reading.caught(), 1);
+        QCOMPARE(looking.doubtAsked, fromBanner ? 0 : 1);
+    }
+
+    // Pressed now: no question, nothing sent, whatever the user would answer.
+    DoubtAnswerer answerer(sendAgain);
+    const WritePath::Outcome during = m_app->run(press());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), 1);
+    QCOMPARE(answerer.doubtAsked, 0);
+    QVERIFY(!during.sent);
+    QVERIFY(writes->busy());
+
+    reading.release();
+    if (asking)
+        QVERIFY(!m_app->run(std::move(*asking)).sent);
+    QTRY_VERIFY(!writes->busy());
+    QVERIFY(!writes->inDoubt());
+    // Looked up: the next press sends, once.
+    QVERIFY(m_app->run(press()).ok());
+    QCOMPARE(answerer.doubtAsked, 0);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), 2);
+}
+
 void TstWritePath::sendAgainSendsOnceMore()
 {
     const QString path = api("/things");
@@ -346,7 +403,7 @@ void TstWritePath::sendAgainSendsOnceMore()
         return writes->run(std::move(write));
     };
     const FakeHold none = loseNext(m_app->server, "POST", path, Loss::dropped);
-    Answerer answerer(true);
+    DoubtAnswerer answerer(true);
     QVERIFY(!m_app->run(press()).ok());
     QVERIFY(writes->inDoubt());
     m_app->server.setRoute("POST", path, FakeReply::json(QJsonObject{{"id", 1}}));
@@ -387,7 +444,7 @@ void TstWritePath::everyWriteWaitsForTheUser()
     const Subject s = subject(write);
     QVERIFY(s.press);
     FakeServer &server = m_app->server;
-    Answerer answerer;
+    DoubtAnswerer answerer;
     m_hold = std::make_unique<FakeHold>(loseNext(server, s.method, s.path, Loss(loss)));
     s.press();
     QTRY_VERIFY(server.count(s.method, s.path) >= 1);

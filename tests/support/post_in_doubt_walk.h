@@ -11,6 +11,7 @@
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
@@ -21,7 +22,7 @@
 namespace doubt_test {
 
 // How the user settles the doubt.
-enum class Answer { askedLookUp, bannerLookUp, sendAgain };
+enum class Answer { askedLookUp, bannerLookUp, sendAgain, pressDuringLookUp };
 
 struct Sheet
 {
@@ -55,6 +56,17 @@ inline void addRows()
     QTest::newRow("banner, looked up: taken") << int(Answer::bannerLookUp) << true;
     QTest::newRow("banner, looked up: not taken") << int(Answer::bannerLookUp) << false;
     QTest::newRow("asked, sent again") << int(Answer::sendAgain) << false;
+    QTest::newRow("banner, pressed during the look-up") << int(Answer::pressDuringLookUp) << false;
+}
+
+// A question about the unknown outcome is open.
+inline bool doubtAsked()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && widget->objectName() == QStringLiteral("postInDoubtDialog"))
+            return true;
+    }
+    return false;
 }
 
 // From a filled sheet whose post button was not pressed yet.
@@ -71,9 +83,10 @@ inline void walk(TestApp &app, const Sheet &s, Answer answer, bool taken)
     QTRY_VERIFY(s.idle());
     QVERIFY(sheet->isVisible());
     QTRY_VERIFY(s.snacks().contains(t.postUnanswered()));
-    // Qt itself may resend once over the closed connection.
+    // Sent once: the network stack never sends a post again by itself.
+    QVERIFY(app.requestBarrier());
     const int sent = server.count("POST", s.postPath);
-    QVERIFY(sent >= 1);
+    QCOMPARE(sent, 1);
     server.setRoute("POST", s.postPath, FakeReply::json(QJsonObject{{"ok", true}}));
     s.serveLookUp(taken);
     const int looked = server.count(s.lookUpMethod, s.lookUpPath);
@@ -83,7 +96,17 @@ inline void walk(TestApp &app, const Sheet &s, Answer answer, bool taken)
     FakeHold again = server.hold("POST", s.postPath);
     if (answer != Answer::sendAgain)
         again.release();
-    if (answer == Answer::bannerLookUp) {
+    if (answer == Answer::pressDuringLookUp) {
+        // While the look-up reads, a press neither asks nor posts.
+        FakeHold reading = server.hold(s.lookUpMethod, s.lookUpPath);
+        QTest::mouseClick(banner(sheet)->retryButton(), Qt::LeftButton);
+        QTRY_COMPARE(reading.caught(), 1);
+        s.press();
+        QVERIFY(app.requestBarrier());
+        QVERIFY(!doubtAsked());
+        QCOMPARE(server.count("POST", s.postPath), sent);
+        reading.release();
+    } else if (answer == Answer::bannerLookUp) {
         QTest::mouseClick(banner(sheet)->retryButton(), Qt::LeftButton);
     } else {
         // A press asks first, and nothing goes while it asks.

@@ -61,6 +61,7 @@ QCoro::Task<ApiResult<QVariant>> ApiService::request(HttpMethodE method, QString
         request.receiveTimeout = jobReceiveTimeout;
         request.totalTimeout = jobTotalTimeout;
         request.onUploadProgress = options.job->onUploadProgress;
+        request.stop = options.job->stop;
     }
 
     for (int attempt = 1; attempt <= 2; ++attempt) {

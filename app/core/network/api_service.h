@@ -3,8 +3,10 @@
 #include "core/enum/http_method_enum.h"
 #include "core/network/api_result.h"
 #include "core/network/multipart_form.h"
+#include "core/network/request_stop.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -22,6 +24,8 @@ struct LongJob
 {
     // The body going out: bytes so far, total.
     std::function<void(qint64 sent, qint64 total)> onUploadProgress;
+    // Ends the request when it asks to stop (the user stops the job).
+    QPointer<RequestStop> stop;
 };
 
 // Per-request settings of ApiService.request.

@@ -417,6 +417,15 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
                                               QDeadlineTimer deadline)
 {
     using Kind = HttpFailure::Kind;
+    if (request.stop && request.stop->stopped()) {
+        HttpFailure failure;
+        failure.kind = Kind::Cancelled;
+        failure.request = request;
+        failure.requestSent = false;
+        failure.detail = QStringLiteral("Stopped before it was sent");
+        failure.description = httpFailureText(failure);
+        co_return HttpOutcome{std::nullopt, failure};
+    }
     QNetworkRequest req = networkRequest(request, url);
 
     QNetworkReply *reply = nullptr;
@@ -487,6 +496,7 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         std::optional<Kind> timedOut;
         bool pastDeadline = false;
         bool tooLarge = false;
+        bool stopped = false;
     } watch;
     const qint64 limit = m_options.maxReplyBytes > 0 ? m_options.maxReplyBytes : replyLimit();
     const std::chrono::milliseconds receiveTimeout = request.receiveTimeout.value_or(m_options.receiveTimeout);
@@ -559,6 +569,12 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         watch.tooLarge = true;
         reply->abort();
     };
+    if (request.stop) {
+        QObject::connect(request.stop.data(), &RequestStop::stopRequested, reply, [&] {
+            watch.stopped = true;
+            reply->abort();
+        });
+    }
     if (hasBody) {
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
                          [&, report = request.onUploadProgress](qint64 sentBytes, qint64 total) {
@@ -620,6 +636,14 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         failure.detail = QStringLiteral("The request did not finish within %1 ms")
                              .arg(request.totalTimeout.value_or(m_options.totalTimeout).count());
         failure.description = AppLocalizations::of().netRequestDeadline();
+        outcome.failure = failure;
+        co_return outcome;
+    }
+
+    if (watch.stopped) {
+        failure.kind = Kind::Cancelled;
+        failure.detail = QStringLiteral("Stopped by the user before the answer");
+        failure.description = httpFailureText(failure);
         outcome.failure = failure;
         co_return outcome;
     }

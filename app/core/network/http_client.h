@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/multipart_form.h"
+#include "core/network/request_stop.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
@@ -51,6 +52,8 @@ struct HttpRequest
     // that sends nothing back until it is done).
     std::optional<std::chrono::milliseconds> receiveTimeout;
     std::optional<std::chrono::milliseconds> totalTimeout;
+    // Asked to stop, the exchange ends at once as Cancelled.
+    QPointer<RequestStop> stop;
 
     QByteArray header(const QByteArray &name) const;
     bool hasHeader(const QByteArray &name) const;

@@ -7,6 +7,7 @@
 #include "dialog_answer.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
+#include "menu_tiles.h"
 #include "presentation/route_names/about_route_names.h"
 #include "presentation/route_names/banks_route_names.h"
 #include "presentation/route_names/cash_cheque_route_names.h"
@@ -64,21 +65,7 @@ const DashboardMenuItem *itemTitled(DashboardMenuView *view, const QString &titl
     return view->itemAt(view->tileIndex(title));
 }
 
-// Clicks the tile on screen with title as a user would: scrolled into view,
-// pressed and released over it. False when there is no such tile.
-bool clickTile(DashboardMenuView *view, const QString &title)
-{
-    const QModelIndex index = view->tileIndex(title);
-    if (!index.isValid())
-        return false;
-    DashboardMenuGrid *grid = view->grid();
-    grid->scrollTo(index);
-    const QPoint center = grid->visualRect(index).center();
-    if (!grid->viewport()->rect().contains(center))
-        return false;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, center);
-    return true;
-}
+using menu_tiles::clickTile;
 
 // A settings store whose removals fail, as a broken disk would.
 class FailingSettingsStore : public FakeSettingsStore

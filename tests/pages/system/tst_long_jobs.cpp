@@ -2,7 +2,9 @@
 // year-end steps) driven through their pages over the fake server: they wait
 // past the ordinary time-out with the page saying what runs, one press is one
 // job, a lost answer asks before anything more is sent, and a dump of any
-// size is restored from disk.
+// size is restored from disk. A job belongs to the session: Stop asks and
+// leaves its outcome unknown, leaving its page keeps it running and coming
+// back shows it, and signing out or closing the window asks while it runs.
 
 #include "app_routes.h"
 #include "core/container/get_it.h"
@@ -17,17 +19,26 @@
 #include "presentation/pages/system/backup/backup_page.h"
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_page.h"
+#include "presentation/pages/shell/profile/profile_page.h"
+#include "presentation/pages/shell/profile/profile_page_controller.h"
+#include "presentation/pages/shell/root/root_page.h"
+#include "presentation/route_names/shell_route_names.h"
 #include "presentation/route_names/system_route_names.h"
 #include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/write/session_jobs.h"
 #include "presentation/shared/write/write_path.h"
 #include "presentation/shared/write/write_status.h"
+#include "presentation/widgets/bottom_navigation/custom_bottom_nav.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/page/session_end_guard.h"
 #include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
+#include "doubt_answerer.h"
 #include "lost_answer.h"
+#include "menu_tiles.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
@@ -86,38 +97,6 @@ QString pathOf(Job job)
     return {};
 }
 
-// Answers every question yes, except the unknown outcome's, which is looked up.
-class Answerer : public QObject
-{
-public:
-    Answerer()
-    {
-        m_timer.setInterval(5);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                auto *dialog = qobject_cast<ConfirmDialog *>(widget);
-                if (!dialog || !dialog->isVisible() || m_pressed.contains(dialog))
-                    continue;
-                m_pressed << dialog;
-                QStringList texts;
-                for (QLabel *label : dialog->findChildren<QLabel *>())
-                    texts << label->text();
-                questions << texts.join(QLatin1Char('\n'));
-                const bool doubt = dialog->objectName() == QStringLiteral("postInDoubtDialog");
-                doubtAsked += doubt ? 1 : 0;
-                QTest::mouseClick(doubt ? dialog->cancelButton() : dialog->confirmButton(), Qt::LeftButton);
-            }
-        });
-        m_timer.start();
-    }
-    int doubtAsked = 0;
-    QStringList questions;
-
-private:
-    QTimer m_timer;
-    QList<QPointer<ConfirmDialog>> m_pressed;
-};
-
 // The peak memory of this process so far, in bytes; reset with resetPeak.
 // Under AddressSanitizer freed blocks wait in quarantine and count towards the
 // peak, so the heap the process holds now is read instead.
@@ -162,6 +141,14 @@ private slots:
     void jobWaitsPastTheOrdinaryTimeOut();
     void droppedJobIsLookedUpBeforeAnotherRuns_data();
     void droppedJobIsLookedUpBeforeAnotherRuns();
+    void stoppedJobIsLookedUpBeforeAnotherRuns_data();
+    void stoppedJobIsLookedUpBeforeAnotherRuns();
+    void leftJobIsShownWhenComingBack_data();
+    void leftJobIsShownWhenComingBack();
+    void signingOutAsksWhileAJobRuns_data();
+    void signingOutAsksWhileAJobRuns();
+    void closingTheWindowAsksWhileAJobRuns_data();
+    void closingTheWindowAsksWhileAJobRuns();
 
 private:
     // Opens the job's page and presses its control; the page or null.
@@ -169,6 +156,10 @@ private:
     // Presses the job's control on its open page.
     bool press(QWidget *page, Job job);
     WritePath *writesOf(QWidget *page) const;
+    // The page's status that shows a job, visible on the page; null when none shows.
+    WriteStatus *shownStatus(QWidget *page) const;
+    // Opens the job's page and waits for its first load; null when it failed.
+    QWidget *openPageOf(Job job);
     QString dump(const QString &name, qint64 bytes);
     QStringList snacks() const;
 
@@ -185,6 +176,9 @@ void TstLongJobs::initTestCase()
     attachAppRoutes(m_root, QSize(1280, 800));
     m_root.show();
     Utils::installSnackBarHost(&m_root);
+    // As the program's window: closing it asks while a job runs.
+    guardSessionWindow(&m_root);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 }
 
 void TstLongJobs::init()
@@ -192,6 +186,7 @@ void TstLongJobs::init()
     m_app->server.reset();
     m_app->signIn();
     Utils::resetForTest();
+    SessionJobs::instance().resetForTest();
     m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
     getIt.get<PermissionService>()->clear();
     // The ordinary time-out is short here; a job must outlast it.
@@ -249,13 +244,22 @@ QString TstLongJobs::dump(const QString &name, qint64 bytes)
 WritePath *TstLongJobs::writesOf(QWidget *page) const
 {
     if (auto *backup = qobject_cast<BackupPage *>(page))
-        return backup->controller()->writes();
+        return backup->controller()->jobs();
     if (auto *fiscal = qobject_cast<NewFiscalYearPage *>(page))
-        return fiscal->controller()->writes();
+        return fiscal->controller()->jobs();
     return nullptr;
 }
 
-QWidget *TstLongJobs::start(Job job)
+WriteStatus *TstLongJobs::shownStatus(QWidget *page) const
+{
+    for (WriteStatus *status : page->findChildren<WriteStatus *>()) {
+        if (status->isVisibleTo(page))
+            return status;
+    }
+    return nullptr;
+}
+
+QWidget *TstLongJobs::openPageOf(Job job)
 {
     const bool fiscal = job == Job::closePeriod || job == Job::openPeriod || job == Job::carryForward;
     if (!Router::instance().offAllNamed(fiscal ? SystemRoutes::newFiscalYear : SystemRoutes::backup))
@@ -268,7 +272,13 @@ QWidget *TstLongJobs::start(Job job)
         if (!QTest::qWaitFor([backup] { return !backup->controller()->loading(); }))
             return nullptr;
     }
-    return press(page, job) ? page : nullptr;
+    return page;
+}
+
+QWidget *TstLongJobs::start(Job job)
+{
+    QWidget *page = openPageOf(job);
+    return page && press(page, job) ? page : nullptr;
 }
 
 bool TstLongJobs::press(QWidget *page, Job job)
@@ -335,7 +345,7 @@ void TstLongJobs::jobWaitsPastTheOrdinaryTimeOut()
     QFETCH(int, job);
     const QString path = pathOf(Job(job));
     FakeServer &server = m_app->server;
-    Answerer answerer;
+    DoubtAnswerer answerer;
     FakeHold held = server.hold("POST", path);
     QWidget *page = start(Job(job));
     QVERIFY(page);
@@ -377,20 +387,27 @@ void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns_data()
 {
     QTest::addColumn<int>("job");
     QTest::addColumn<QString>("lookUp");
-    QTest::newRow("restore from history") << int(Job::restoreFromHistory) << kHistory;
-    QTest::newRow("restore from a file") << int(Job::restoreFromFile) << kHistory;
-    QTest::newRow("new backup") << int(Job::newBackup) << kHistory;
-    QTest::newRow("close the period") << int(Job::closePeriod) << kPeriods;
-    QTest::newRow("carry balances forward") << int(Job::carryForward) << kPeriods;
+    QTest::addColumn<bool>("fromBanner");
+    const QList<std::pair<const char *, std::pair<Job, QString>>> jobs{
+        {"restore from history", {Job::restoreFromHistory, kHistory}},
+        {"restore from a file", {Job::restoreFromFile, kHistory}},
+        {"new backup", {Job::newBackup, kHistory}},
+        {"close the period", {Job::closePeriod, kPeriods}},
+        {"carry balances forward", {Job::carryForward, kPeriods}}};
+    for (const auto &[name, job] : jobs) {
+        QTest::addRow("%s, pressed again", name) << int(job.first) << job.second << false;
+        QTest::addRow("%s, looked up from the banner", name) << int(job.first) << job.second << true;
+    }
 }
 
 void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns()
 {
     QFETCH(int, job);
     QFETCH(QString, lookUp);
+    QFETCH(bool, fromBanner);
     const QString path = pathOf(Job(job));
     FakeServer &server = m_app->server;
-    Answerer answerer;
+    DoubtAnswerer answerer;
     const FakeHold none = loseNext(server, "POST", path, Loss::dropped);
     QWidget *page = start(Job(job));
     QVERIFY(page);
@@ -405,13 +422,253 @@ void TstLongJobs::droppedJobIsLookedUpBeforeAnotherRuns()
     const QList<QPushButton *> looks = page->findChildren<QPushButton *>(QStringLiteral("postInDoubtLookUp"));
     QVERIFY(std::any_of(looks.cbegin(), looks.cend(), [page](QPushButton *look) { return look->isVisibleTo(page); }));
 
-    // Pressed again: asked first, looked up, nothing sent.
+    // Pressed again: asked first, looked up, nothing sent. Or looked up
+    // from the page's banner without a press.
     const int looked = server.count("GET", lookUp);
+    FakeHold reading = server.hold("GET", lookUp);
+    if (fromBanner) {
+        auto shown = std::find_if(looks.cbegin(), looks.cend(), [page](QPushButton *look) { return look->isVisibleTo(page); });
+        QTest::mouseClick(*shown, Qt::LeftButton);
+    } else {
+        QVERIFY(press(page, Job(job)));
+    }
+    QTRY_COMPARE(reading.caught(), 1);
+    QVERIFY(server.count("GET", lookUp) > looked);
+    const int asked = fromBanner ? 0 : 1;
+    QCOMPARE(answerer.doubtAsked, asked);
+    // Pressed while the look-up reads: nothing asked, nothing sent.
     QVERIFY(press(page, Job(job)));
-    QTRY_COMPARE(answerer.doubtAsked, 1);
-    QTRY_VERIFY(server.count("GET", lookUp) > looked);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), 1);
+    QCOMPARE(answerer.doubtAsked, asked);
+    reading.release();
     QTRY_VERIFY(!writes->busy());
     QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), 1);
+}
+
+void TstLongJobs::stoppedJobIsLookedUpBeforeAnotherRuns_data()
+{
+    QTest::addColumn<int>("job");
+    QTest::addColumn<QString>("lookUp");
+    QTest::newRow("restore from history") << int(Job::restoreFromHistory) << kHistory;
+    QTest::newRow("restore from a file") << int(Job::restoreFromFile) << kHistory;
+    QTest::newRow("new backup") << int(Job::newBackup) << kHistory;
+    QTest::newRow("spreadsheet import") << int(Job::migration) << QString();
+    QTest::newRow("close the period") << int(Job::closePeriod) << kPeriods;
+    QTest::newRow("open a period") << int(Job::openPeriod) << kPeriods;
+    QTest::newRow("carry balances forward") << int(Job::carryForward) << kPeriods;
+}
+
+// Stop asks; declined, the job runs on. Stopped, the request ends without
+// its answer, the outcome is unknown, and the next press asks first.
+void TstLongJobs::stoppedJobIsLookedUpBeforeAnotherRuns()
+{
+    QFETCH(int, job);
+    QFETCH(QString, lookUp);
+    const QString path = pathOf(Job(job));
+    FakeServer &server = m_app->server;
+    const AppLocalizations &t = AppLocalizations::of();
+    DoubtAnswerer answerer;
+    FakeHold held = server.hold("POST", path);
+    QWidget *page = start(Job(job));
+    QVERIFY(page);
+    QTRY_COMPARE(held.caught(), 1);
+    WritePath *writes = writesOf(page);
+    QTRY_VERIFY(writes->stoppable());
+    WriteStatus *status = shownStatus(page);
+    QVERIFY(status);
+    QVERIFY(status->stopButton()->isVisibleTo(page));
+
+    answerer.keepWaiting = true;
+    QTest::mouseClick(status->stopButton(), Qt::LeftButton);
+    QTRY_COMPARE(answerer.stopAsked, 1);
+    QVERIFY(m_app->requestBarrier());
+    QVERIFY(writes->busy());
+    QCOMPARE(held.waiting(), 1);
+
+    answerer.keepWaiting = false;
+    QTest::mouseClick(status->stopButton(), Qt::LeftButton);
+    QTRY_COMPARE(answerer.stopAsked, 2);
+    QTRY_VERIFY(!writes->busy());
+    // Its answer never came: the client let it go.
+    QCOMPARE(held.waiting(), 1);
+    QVERIFY(writes->inDoubt());
+    QTRY_VERIFY(snacks().contains(t.writeStoppedUnknown()));
+    QVERIFY(status->doubtBanner()->isVisibleTo(page));
+    QCOMPARE(status->doubtBanner()->message(), t.writeStoppedUnknown());
+    QVERIFY(!status->stopButton()->isVisibleTo(page));
+    QCOMPARE(server.count("POST", path), 1);
+
+    // Pressed again: asked first; looked up, nothing is sent.
+    const int looked = lookUp.isEmpty() ? 0 : server.count("GET", lookUp);
+    QVERIFY(press(page, Job(job)));
+    QTRY_COMPARE(answerer.doubtAsked, 1);
+    if (!lookUp.isEmpty())
+        QTRY_VERIFY(server.count("GET", lookUp) > looked);
+    QTRY_VERIFY(!writes->busy());
+    held.release();
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), 1);
+    QCOMPARE(answerer.stopAsked, 2);
+}
+
+void TstLongJobs::leftJobIsShownWhenComingBack_data()
+{
+    QTest::addColumn<int>("job");
+    QTest::addColumn<bool>("endsWhileAway");
+    QTest::addColumn<QString>("done");
+    const AppLocalizations &t = AppLocalizations::of();
+    QTest::newRow("restore, back while it runs") << int(Job::restoreFromHistory) << false << t.sysBkRestoreSuccess();
+    QTest::newRow("restore, back after it ended") << int(Job::restoreFromHistory) << true << t.sysBkRestoreSuccess();
+    QTest::newRow("close, back while it runs") << int(Job::closePeriod) << false << t.sysFiscalCloseSuccess();
+    QTest::newRow("close, back after it ended") << int(Job::closePeriod) << true << t.sysFiscalCloseSuccess();
+}
+
+// The job is the session's: leaving its page keeps it running, the page
+// opened again shows it (and offers it no second time) or how it ended.
+void TstLongJobs::leftJobIsShownWhenComingBack()
+{
+    QFETCH(int, job);
+    QFETCH(bool, endsWhileAway);
+    QFETCH(QString, done);
+    const QString path = pathOf(Job(job));
+    FakeServer &server = m_app->server;
+    DoubtAnswerer answerer;
+    FakeHold held = server.hold("POST", path);
+    QPointer<QWidget> left = start(Job(job));
+    QVERIFY(left);
+    QTRY_COMPARE(held.caught(), 1);
+    const QString running = writesOf(left)->running();
+    QVERIFY(!running.isEmpty());
+
+    QVERIFY(Router::instance().offAllNamed(SystemRoutes::calendar));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!left);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(held.waiting(), 1);
+    if (endsWhileAway) {
+        held.release();
+        // Said wherever the user is.
+        QTRY_VERIFY(snacks().contains(done));
+    }
+
+    QWidget *page = openPageOf(Job(job));
+    QVERIFY(page);
+    WritePath *writes = writesOf(page);
+    WriteStatus *status = shownStatus(page);
+    QVERIFY(status);
+    if (endsWhileAway) {
+        QVERIFY(!writes->busy());
+        QVERIFY(status->endedLabel()->isVisibleTo(page));
+        QCOMPARE(status->endedLabel()->text(), done);
+        QVERIFY(!status->runningLabel()->isVisibleTo(page));
+    } else {
+        QVERIFY(writes->busy());
+        QCOMPARE(status->runningLabel()->text(), running);
+        QVERIFY(status->stopButton()->isVisibleTo(page));
+        // Not offered again: the press starts nothing and asks nothing.
+        const int questions = answerer.questions.size();
+        QVERIFY(press(page, Job(job)));
+        QVERIFY(m_app->requestBarrier());
+        QCOMPARE(answerer.questions.size(), questions);
+        held.release();
+        QTRY_VERIFY(!writes->busy());
+        QTRY_VERIFY(snacks().contains(done));
+        QTRY_COMPARE(status->endedLabel()->text(), done);
+    }
+    QVERIFY(!writes->inDoubt());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), 1);
+}
+
+void TstLongJobs::signingOutAsksWhileAJobRuns_data()
+{
+    QTest::addColumn<bool>("signOut");
+    QTest::newRow("kept waiting: nothing ends") << false;
+    QTest::newRow("signed out: the job stops, its outcome unknown") << true;
+}
+
+void TstLongJobs::signingOutAsksWhileAJobRuns()
+{
+    QFETCH(bool, signOut);
+    const QString path = pathOf(Job::restoreFromHistory);
+    FakeServer &server = m_app->server;
+    Router &router = Router::instance();
+    server.setRoute("GET", api("/auth/user/profile"), FakeReply::json(QJsonObject{{"loginname", "ali"}}));
+    DoubtAnswerer answerer;
+    FakeHold held = server.hold("POST", path);
+    QVERIFY(start(Job::restoreFromHistory));
+    QTRY_COMPARE(held.caught(), 1);
+    WritePath *writes = SessionJobs::instance().writes(SessionJobs::kBackups);
+    QVERIFY(writes->busy());
+
+    // The user goes on elsewhere, then signs out from the profile's menu.
+    QVERIFY(router.offAllNamed(ShellRoutes::rootPage));
+    auto *root = qobject_cast<RootPage *>(router.currentPage());
+    QVERIFY(root);
+    auto *profileController = ControllerRegistry::instance().find<ProfilePageController>();
+    QVERIFY(profileController);
+    QTRY_VERIFY(!profileController->loading());
+    QTest::mouseClick(root->bottomNav()->item(0), Qt::LeftButton);
+    auto *profile = qobject_cast<ProfilePage *>(root->tabPage());
+    QVERIFY(profile);
+    answerer.keepWaiting = !signOut;
+    QVERIFY(menu_tiles::clickTile(profile->menuView(), AppLocalizations::of().sysLogoutTitle()));
+    QTRY_COMPARE(answerer.endingAsked, 1);
+    if (!signOut) {
+        QVERIFY(m_app->requestBarrier());
+        QCOMPARE(router.currentRoute(), ShellRoutes::rootPage);
+        QVERIFY(m_app->session()->hasSession());
+        QCOMPARE(held.waiting(), 1);
+        QVERIFY(writes->busy());
+        held.release();
+        QTRY_VERIFY(!writes->busy());
+        QVERIFY(!writes->inDoubt());
+    } else {
+        QTRY_COMPARE(router.currentRoute(), ShellRoutes::login);
+        QTRY_VERIFY(!writes->busy());
+        QVERIFY(writes->inDoubt());
+        QCOMPARE(held.waiting(), 1);
+    }
+    QCOMPARE(server.count("POST", path), 1);
+}
+
+void TstLongJobs::closingTheWindowAsksWhileAJobRuns_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::newRow("kept waiting: the window stays") << false;
+    QTest::newRow("closed: the job stops, its outcome unknown") << true;
+}
+
+void TstLongJobs::closingTheWindowAsksWhileAJobRuns()
+{
+    QFETCH(bool, close);
+    const QString path = pathOf(Job::closePeriod);
+    FakeServer &server = m_app->server;
+    DoubtAnswerer answerer;
+    FakeHold held = server.hold("POST", path);
+    QWidget *page = start(Job::closePeriod);
+    QVERIFY(page);
+    QTRY_COMPARE(held.caught(), 1);
+    WritePath *writes = writesOf(page);
+    answerer.keepWaiting = !close;
+    QVERIFY(!m_root.close());
+    QTRY_COMPARE(answerer.endingAsked, 1);
+    if (!close) {
+        QVERIFY(m_app->requestBarrier());
+        QVERIFY(m_root.isVisible());
+        QCOMPARE(held.waiting(), 1);
+        QVERIFY(writes->busy());
+        held.release();
+        QTRY_VERIFY(!writes->busy());
+    } else {
+        QTRY_VERIFY(!m_root.isVisible());
+        QTRY_VERIFY(!writes->busy());
+        QVERIFY(writes->inDoubt());
+        QCOMPARE(held.waiting(), 1);
+        m_root.show();
+    }
     QCOMPARE(server.count("POST", path), 1);
 }
 
@@ -427,13 +684,13 @@ void TstLongJobs::largeDumpIsStreamedFromDisk()
     QCOMPARE(QFileInfo(path).size(), size);
 
     FakeServer &server = m_app->server;
-    Answerer answerer;
+    DoubtAnswerer answerer;
     BackupPage *page = nullptr;
     QVERIFY(Router::instance().offAllNamed(SystemRoutes::backup));
     page = qobject_cast<BackupPage *>(Router::instance().currentPage());
     QVERIFY(page);
     QTRY_VERIFY(!page->controller()->loading());
-    WritePath *writes = page->controller()->writes();
+    WritePath *writes = page->controller()->jobs();
     QList<qint64> progress;
     QVERIFY(resetPeak());
     const qint64 before = peakMemory();

@@ -493,9 +493,10 @@ void TstTransferPayForUs::unansweredCreateSearchesFirst()
     QTRY_COMPARE(body()->errorLine()->text(), AppLocalizations::of().voucherCreateUnanswered());
     QVERIFY(c->createInDoubt());
     QVERIFY(!c->readOnly());
-    // Qt itself may resend once over the closed connection.
+    // Sent once: the network stack never sends a create again by itself.
+    QVERIFY(m_app->requestBarrier());
     const int sent = s.count("POST", ordersPath);
-    QVERIFY(sent >= 1);
+    QCOMPARE(sent, 1);
 
     // The order may be made already: Save asks, and a search sends nothing.
     s.setRoute("POST", ordersPath, FakeReply::json(QJsonObject{{"id", 45}}));

@@ -596,9 +596,10 @@ void TstTransferToAccount::unansweredCreateAsksFirst()
     QTRY_COMPARE(m_page->body()->errorLine()->text(), AppLocalizations::of().voucherCreateUnanswered());
     QVERIFY(c->createInDoubt());
     QVERIFY(set()->isEnabled());
-    // Qt itself may resend once over the closed connection.
+    // Sent once: the network stack never sends a create again by itself.
+    QVERIFY(m_app->requestBarrier());
     const int sent = s.count("POST", partnersPath);
-    QVERIFY(sent >= 1);
+    QCOMPARE(sent, 1);
 
     // The transfer may be booked already: Save asks before it sends again.
     s.setRoute("POST", partnersPath, FakeReply::json(QJsonObject{{"id", 88}}));

@@ -36,6 +36,7 @@
 #include "keyboard_driver.h"
 #include "l10n/app_localizations.h"
 #include "print_page_checks.h"
+#include "refused_requests.h"
 #include "rendered_contrast.h"
 #include "voucher_form_routes.h"
 
@@ -44,7 +45,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTcpServer>
 #include <QtTest>
 
 using voucher_forms::VoucherFormRoute;
@@ -184,46 +184,6 @@ Probe probeField(QWidget *page, const VoucherFormRoute &form)
     return out;
 }
 
-// Sends the form's creates, while switched on, to a port where nothing
-// listens: refused before a byte of them left.
-class RefuseCreates : public HttpInterceptor
-{
-public:
-    struct Switch
-    {
-        bool on = false;
-        QString collection;
-    };
-    RefuseCreates(std::shared_ptr<Switch> state, quint16 closedPort)
-        : m_state(std::move(state))
-        , m_port(closedPort)
-    {
-    }
-    void onRequest(HttpRequest &request) override
-    {
-        if (!m_state->on || request.method != "POST" || !request.path.endsWith(m_state->collection))
-            return;
-        QUrl base(request.baseUrl);
-        base.setPort(m_port);
-        request.baseUrl = base.toString();
-    }
-
-private:
-    std::shared_ptr<Switch> m_state;
-    quint16 m_port;
-};
-
-// A port nothing listens on.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost))
-        return 0;
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
 QJsonObject loginReply(int userid, const QString &loginname)
 {
     return QJsonObject{{"accessToken", "A2"},
@@ -309,7 +269,7 @@ private:
     QHash<QByteArray, FakeReply> m_answers;
     std::unique_ptr<ClientReplyWatch> m_replies;
     // While on, the form's creates go to a port where nothing listens.
-    std::shared_ptr<RefuseCreates::Switch> m_refuse = std::make_shared<RefuseCreates::Switch>();
+    std::shared_ptr<RefuseRequests::Switch> m_refuse = std::make_shared<RefuseRequests::Switch>();
     // The answer to a delete of the saved voucher; none: the fixtures'.
     std::optional<FakeReply> m_deleteReply;
 };
@@ -324,9 +284,9 @@ void TstVoucherFlow::initTestCase()
     getIt.registerSingleton<StartRoute>(std::make_shared<StartRoute>(StartRoute{ShellRoutes::cashChequeHub, {}}),
                                         QStringLiteral("StartRoute"));
     LogoutNavigation::goToLogin = [] { Router::instance().offAllNamed(ShellRoutes::login); };
-    const quint16 port = closedPort();
+    const quint16 port = RefuseRequests::closedPort();
     QVERIFY(port);
-    getIt.get<HttpClient>()->addInterceptor(std::make_shared<RefuseCreates>(m_refuse, port));
+    getIt.get<HttpClient>()->addInterceptor(std::make_shared<RefuseRequests>(m_refuse, port));
 }
 
 void TstVoucherFlow::init()

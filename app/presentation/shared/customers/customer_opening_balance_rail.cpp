@@ -7,6 +7,7 @@
 #include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/write/write_status.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/list/model_rows_column.h"
@@ -116,6 +117,9 @@ CustomerOpeningBalanceRail::CustomerOpeningBalanceRail(qint64 aId, bool saved, s
     editor->addWidget(m_debit);
     editor->addWidget(m_credit);
 
+    auto *status = new WriteStatus(c->writes(), m_editor);
+    status->setObjectName(QStringLiteral("openingBalanceWriteStatus"));
+    editor->addWidget(status);
     m_actionsSpinner = new ActivityIndicator(12, m_editor);
     editor->addWidget(m_actionsSpinner, 0, Qt::AlignHCenter);
     m_add = new CustomButton(ButtonType::greenFill, loc.sysBrObAdd(), [guard] {

@@ -1,6 +1,5 @@
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
@@ -25,10 +24,12 @@ CustomerOpeningBalanceRailController::CustomerOpeningBalanceRailController(qint6
     , m_aId(aId)
     , m_saved(saved)
     , m_rows(new ServerListModel([this] { return fetch(); }, QStringLiteral("Error"), this))
+    , m_writes(new WritePath(this))
     , m_debtorAmount(new TextController(kZero, this))
     , m_creditorAmount(new TextController(kZero, this))
 {
     connect(m_rows, &ServerListModel::stateChanged, this, &CustomerOpeningBalanceRailController::changed);
+    connect(m_writes, &WritePath::changed, this, &CustomerOpeningBalanceRailController::changed);
     // A new answer drops the row chosen in the old one.
     connect(m_rows, &ServerListModel::answered, this, [this] {
         m_selectedKey.reset();
@@ -153,8 +154,7 @@ QCoro::Task<void> CustomerOpeningBalanceRailController::add()
         Utils::showSnackBar(loc.sysBrObZeroAmount(), SnackBarType::error);
         co_return;
     }
-    auto lease = BusyLease::take(this, m_writing, [this] { emit changed(); });
-    if (!lease)
+    if (m_writes->busy())
         co_return;
     QPointer<CustomerOpeningBalanceRailController> self(this);
     const QVariantMap balance{{QStringLiteral("currencyId"), *m_chosenCurrencyId},
@@ -163,17 +163,12 @@ QCoro::Task<void> CustomerOpeningBalanceRailController::add()
     const QVariantMap body{{QStringLiteral("aId"), m_aId},
                            {QStringLiteral("brid"), ServerConnection::brid()},
                            {QStringLiteral("balances"), QVariantList{balance}}};
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    const QString path = QStringLiteral("/trans/opening-balances");
-    const ApiResult<QVariant> result = co_await repository->post(path, body);
-    if (!self)
+    QCoro::Task<bool> sending =
+        send([body] { return ServerConnection::system()->post(QStringLiteral("/trans/opening-balances"), body); });
+    const bool done = co_await std::move(sending);
+    if (!self || !done)
         co_return;
-    lease->release();
     const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.sysBrObError()), SnackBarType::error);
-        co_return;
-    }
     Utils::showSnackBar(texts.sysBrObSuccess(), SnackBarType::success);
     m_chosenCurrencyId.reset();
     m_debtorAmount->setText(kZero);
@@ -189,7 +184,7 @@ QCoro::Task<void> CustomerOpeningBalanceRailController::removeSelected()
         Utils::showSnackBar(loc.sysBrObSelectRow(), SnackBarType::error);
         co_return;
     }
-    if (m_writing)
+    if (m_writes->busy())
         co_return;
     std::optional<QVariantMap> chosen;
     for (const QVariantMap &row : m_rows->rows()) {
@@ -211,20 +206,24 @@ QCoro::Task<void> CustomerOpeningBalanceRailController::removeSelected()
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    auto lease = BusyLease::take(this, m_writing, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::openingBalanceByAid(id);
-    const ApiResult<QVariant> result = co_await repository->delete_(path);
-    if (!self)
+    QCoro::Task<bool> sending = send([path] { return ServerConnection::system()->delete_(path); });
+    const bool done = co_await std::move(sending);
+    if (!self || !done)
         co_return;
-    lease->release();
-    const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.sysBrObError()), SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
+    Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
     co_await loadRows();
+}
+
+QCoro::Task<bool> CustomerOpeningBalanceRailController::send(WritePath::Send request)
+{
+    const QPointer<CustomerOpeningBalanceRailController> self(this);
+    WritePath::Write write;
+    write.send = std::move(request);
+    // The account's balances read again: the user sees whether it went.
+    write.lookUp = [this] { return WritePath::shownAfter(loadRows()); };
+    write.fallback = AppLocalizations::of().sysBrObError();
+    QCoro::Task<WritePath::Outcome> running = m_writes->run(std::move(write));
+    const WritePath::Outcome done = co_await std::move(running);
+    co_return self && !WritePath::failed(done);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/list/server_list_model.h"
 
 #include <QCoro/QCoroTask>
@@ -29,7 +30,9 @@ public:
     ServerListModel *rows() const { return m_rows; }
     const QList<LookupItem> &currencies() const { return m_currencies; }
     // A load, an add or a delete runs.
-    bool busy() const { return m_writing || m_rows->loading(); }
+    bool busy() const { return m_writes->busy() || m_rows->loading(); }
+    // The adds and deletes: one at a time, with the doubt step.
+    WritePath *writes() const { return m_writes; }
     std::optional<QString> selectedKey() const { return m_selectedKey; }
     std::optional<qint64> chosenCurrencyId() const { return m_chosenCurrencyId; }
     TextController *debtorAmount() const { return m_debtorAmount; }
@@ -57,12 +60,15 @@ signals:
 
 private:
     QCoro::Task<ListAnswer> fetch() const;
+    // One add or delete on the write path: true when the server took it
+    // (a failure shown).
+    QCoro::Task<bool> send(WritePath::Send request);
 
     qint64 m_aId;
     bool m_saved;
     ServerListModel *m_rows;
     QList<LookupItem> m_currencies;
-    bool m_writing = false;
+    WritePath *m_writes;
     std::optional<QString> m_selectedKey;
     std::optional<qint64> m_chosenCurrencyId;
     QPointer<TextController> m_debtorAmount;

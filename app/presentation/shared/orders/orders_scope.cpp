@@ -13,6 +13,7 @@
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "presentation/shared/system_labels.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/widgets/page/permission_gate.h"
 
@@ -83,21 +84,35 @@ QCoro::Task<bool> OrdersScope::openOrderSettleSheet(bool isPay, qint64 orderId, 
     co_return result == QDialog::Accepted || (kept && kept->doubt()->inDoubt());
 }
 
-QCoro::Task<bool> OrdersScope::undoOrderSettlement(qint64 orderId, bool isPay)
+QCoro::Task<bool> OrdersScope::undoOrderSettlement(QObject *owner, qint64 orderId, bool isPay)
 {
+    const QPointer<QObject> self(owner);
     const AppLocalizations &t = AppLocalizations::of();
     QCoro::Task<bool> asked = systemConfirm(t.confirm(), t.ordUnsettle());
     const bool yes = co_await std::move(asked);
-    if (!yes)
+    if (!self || !yes)
         co_return false;
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = isPay ? ApiEndpoints::payRequestPay(orderId) : ApiEndpoints::receiveRequestReceive(orderId);
-    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
+    WritePath::Write write;
+    write.send = [path] { return ServerConnection::system()->delete_(path); };
+    write.lookUp = [orderId, isPay] { return lookUpUndone(orderId, isPay); };
+    write.fallback = t.homeCreateFailed();
+    QCoro::Task<std::optional<QVariant>> undoing = WritePath::of(owner)->runShown(std::move(write));
+    const std::optional<QVariant> undone = co_await std::move(undoing);
+    if (!self || !undone)
         co_return false;
-    }
-    Utils::showSnackBar(t.ordUnsettleSuccess(), SnackBarType::success);
+    Utils::showSnackBar(AppLocalizations::of().ordUnsettleSuccess(), SnackBarType::success);
     co_return true;
+}
+
+QCoro::Task<PostInDoubt::Found> OrdersScope::lookUpUndone(qint64 orderId, bool isPay)
+{
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
+    const QString path = isPay ? ApiEndpoints::payRequestById(orderId) : ApiEndpoints::receiveRequestById(orderId);
+    QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (result.isFailure())
+        co_return PostInDoubt::lookUpFailed(result.error());
+    co_return orderIsSettled(repository->asMap(result.value())) ? PostInDoubt::Found::notTaken
+                                                                : PostInDoubt::Found::taken;
 }

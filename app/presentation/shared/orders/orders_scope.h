@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/write/post_in_doubt.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariantMap>
@@ -29,12 +30,18 @@ public:
     static QCoro::Task<bool> openOrderSettleSheet(bool isPay, qint64 orderId, std::optional<qint64> currencyId,
                                                   double amount, QList<LookupItem> currencies,
                                                   QList<LookupItem> accounts);
-    // Asks, then reverts the settlement; true when the server reverted it.
-    static QCoro::Task<bool> undoOrderSettlement(qint64 orderId, bool isPay);
+    // Asks, then reverts the settlement on the owner's write path; true when
+    // the server reverted it.
+    static QCoro::Task<bool> undoOrderSettlement(QObject *owner, qint64 orderId, bool isPay);
     // May the user open an order's form.
     static bool can(const QString &resource);
 
     // One row as an item (its id may be 0: the loaders drop those).
     static LookupItem payStepItem(const QVariantMap &row);
     static LookupItem userItem(const QVariantMap &row);
+
+private:
+    // The order read again after a revert whose answer was lost: taken when
+    // it no longer reads as settled.
+    static QCoro::Task<PostInDoubt::Found> lookUpUndone(qint64 orderId, bool isPay);
 };

@@ -41,6 +41,25 @@ RegisterController::RegisterController(QObject *parent)
     m_list->setErrorFallback(QStringLiteral("Error"));
 }
 
+WritePath *RegisterController::writes()
+{
+    if (!m_writes) {
+        m_writes = WritePath::of(this);
+        connect(m_writes, &WritePath::changed, this, &RegisterController::changed);
+    }
+    return m_writes;
+}
+
+QCoro::Task<std::optional<QVariant>> RegisterController::runRowWrite(WritePath::Send send, QString fallback)
+{
+    WritePath::Write write;
+    write.send = std::move(send);
+    // The rows read again: the user sees whether it went.
+    write.lookUp = [this] { return WritePath::shownAfter(search()); };
+    write.fallback = std::move(fallback);
+    return writes()->runShown(std::move(write));
+}
+
 void RegisterController::setFromDate(const QString &date)
 {
     change(m_fromDate, date);

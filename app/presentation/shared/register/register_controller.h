@@ -3,6 +3,7 @@
 #include "core/async/latest_answer.h"
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/list/server_list_model.h"
 
 #include <QCoro/QCoroTask>
@@ -59,6 +60,12 @@ public:
 
     // Runs one search; completes when its answer was applied or dropped.
     QCoro::Task<void> search();
+    // The register's writes (a row's action, a delete): one at a time, with
+    // the doubt step; made on first use.
+    WritePath *writes();
+    // A row's write on writes(), its failure shown: the answer, or none. Its
+    // look-up, should the answer be lost, is the search again.
+    QCoro::Task<std::optional<QVariant>> runRowWrite(WritePath::Send send, QString fallback);
     // 0 spreadsheet, 1 PDF: the current filter, searched or not, posted to
     // the export path; the file goes to the share sheet. A second export
     // while one runs does nothing; a register without an export path has none.
@@ -119,6 +126,7 @@ private:
     QCoro::Task<ListAnswer> fetch(LatestAnswer::Ticket ticket, QString path, QVariantMap body);
 
     ServerListModel *m_list;
+    WritePath *m_writes = nullptr;
     LatestAnswer m_search;
     QList<QVariantMap> m_totals;
     bool m_loading = true;

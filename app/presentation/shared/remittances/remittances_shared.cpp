@@ -9,6 +9,7 @@
 #include "presentation/shared/banks/bank_account_row.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/shared/record/record_life_cycle.h"
@@ -319,20 +320,22 @@ QString RemittScope::currencySymbol(const QList<LookupItem> &items, qint64 id)
 }
 
 QCoro::Task<bool> RemittScope::confirmAndDelete(QPointer<QObject> owner, QString title, QString question,
-                                                QString path, QString doneMessage)
+                                                QString path, QString doneMessage, PostInDoubt::LookUp lookUp)
 {
-    const QString failed = AppLocalizations::of().homeCreateFailed();
+    if (!owner || WritePath::of(owner)->busy())
+        co_return false;
     QCoro::Task<bool> asked = systemConfirm(title, question);
     const bool yes = co_await std::move(asked);
     if (!owner || !yes)
         co_return false;
-    ApiResult<QVariant> result = co_await ServerConnection::system()->delete_(std::move(path));
-    if (!owner)
+    WritePath::Write write;
+    write.send = [path] { return ServerConnection::system()->delete_(path); };
+    write.lookUp = std::move(lookUp);
+    write.fallback = AppLocalizations::of().homeCreateFailed();
+    QCoro::Task<std::optional<QVariant>> deleting = WritePath::of(owner)->runShown(std::move(write));
+    const std::optional<QVariant> answer = co_await std::move(deleting);
+    if (!owner || !answer)
         co_return false;
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
-        co_return false;
-    }
     Utils::showSnackBar(doneMessage, SnackBarType::success);
     co_return true;
 }

@@ -3,6 +3,7 @@
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/remittances/remittance_default_rate.h"
+#include "presentation/shared/write/post_in_doubt.h"
 #include "presentation/widgets/list/record_card.h"
 
 #include <QCoro/QCoroTask>
@@ -56,10 +57,12 @@ public:
     // The label of the currency; "—" for an unknown 0, else the id in digits.
     static QString currencySymbol(const QList<LookupItem> &items, qint64 id);
 
-    // Asks, then deletes path and says how it went; true once deleted. Stops
-    // quietly when owner is gone by the time the user answers or the server does.
+    // Asks, then deletes path on the owner's write path and says how it
+    // went; true once deleted. Stops quietly when owner is gone by the time
+    // the user answers or the server does. lookUp reads what the delete
+    // changes, should its answer be lost.
     static QCoro::Task<bool> confirmAndDelete(QPointer<QObject> owner, QString title, QString question, QString path,
-                                              QString doneMessage);
+                                              QString doneMessage, PostInDoubt::LookUp lookUp = {});
 };
 
 // Item makers of the loaders, apart for the tests of their labels.

@@ -34,8 +34,23 @@ QString PostInDoubt::noteFailure(const ErrorResponse &error, const QString &fall
 {
     if (!leftUnanswered(error))
         return error.messageOr(fallback);
-    setInDoubt(true);
-    return AppLocalizations::of().postUnanswered();
+    enterDoubt(AppLocalizations::of().postUnanswered());
+    return m_why;
+}
+
+QString PostInDoubt::noteStopped()
+{
+    enterDoubt(AppLocalizations::of().writeStoppedUnknown());
+    return m_why;
+}
+
+void PostInDoubt::enterDoubt(const QString &why)
+{
+    const bool changing = !m_inDoubt || why != m_why;
+    m_why = why;
+    m_inDoubt = true;
+    if (changing)
+        emit changed();
 }
 
 QCoro::Task<bool> PostInDoubt::mayPost()
@@ -106,7 +121,7 @@ SystemErrorBanner *PostInDoubt::makeBanner(QWidget *parent)
     const auto show = [self, banner, look] {
         if (!self)
             return;
-        banner->setMessage(self->inDoubt() ? AppLocalizations::of().postUnanswered() : QString());
+        banner->setMessage(self->inDoubt() ? self->why() : QString());
         look->setEnabled(!self->lookingUp());
     };
     connect(this, &PostInDoubt::changed, banner, show);

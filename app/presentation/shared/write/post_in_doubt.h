@@ -43,6 +43,11 @@ public:
     // Notes a failed post; the text to show: the unknown outcome when the
     // failure leaves the post in doubt, else the server's message or fallback.
     QString noteFailure(const ErrorResponse &error, const QString &fallback);
+    // The user stopped the post before its answer: whatever came of it, its
+    // outcome is unknown. The text to show.
+    QString noteStopped();
+    // What the banner says while in doubt.
+    QString why() const { return m_why; }
 
     // Before a post: true to send it. In doubt, asks first whether to send
     // again or look it up; looking up sends nothing.
@@ -62,8 +67,10 @@ signals:
 
 private:
     void setInDoubt(bool on);
+    void enterDoubt(const QString &why);
 
     LookUp m_lookUp;
     bool m_inDoubt = false;
     bool m_lookingUp = false;
+    QString m_why;
 };

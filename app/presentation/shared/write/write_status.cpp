@@ -1,5 +1,6 @@
 #include "presentation/shared/write/write_status.h"
 
+#include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/amount_text.h"
@@ -11,6 +12,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,9 +50,24 @@ WriteStatus::WriteStatus(WritePath *writes, QWidget *parent)
     m_bar->setTextVisible(true);
     texts->addWidget(m_bar);
     row->addLayout(texts, 1);
+    m_stop = new QPushButton(AppLocalizations::of().writeStop(), m_job);
+    m_stop->setObjectName(QStringLiteral("writeStatusStop"));
+    m_stop->setProperty("kitButton", QStringLiteral("outlined"));
+    const QPointer<WritePath> path(writes);
+    connect(m_stop, &QPushButton::clicked, this, [path] {
+        if (path)
+            fireAndForget(path->askToStop());
+    });
+    row->addWidget(m_stop, 0, Qt::AlignTop);
     column->addWidget(m_job);
     m_banner = writes->doubt()->makeBanner(this);
     column->addWidget(m_banner);
+    m_ended = new PlainLabel(this);
+    m_ended->setObjectName(QStringLiteral("writeStatusEnded"));
+    m_ended->setProperty("kitText", QStringLiteral("body"));
+    m_ended->setWordWrap(true);
+    alignToReadingSide(m_ended);
+    column->addWidget(m_ended);
     connect(writes, &WritePath::changed, this, &WriteStatus::refresh);
     refresh();
 }
@@ -67,5 +84,10 @@ void WriteStatus::refresh()
         m_bar->setValue(int(m_writes->uploadSent() * 1000 / total));
         m_bar->setFormat(AppLocalizations::of().writeUploadProgress(megabytes(m_writes->uploadSent()), megabytes(total)));
     }
-    setVisible(!running.isEmpty() || m_writes->inDoubt());
+    m_stop->setVisible(m_writes->stoppable());
+    // How a job ended while its page was away; the doubt banner says it when in doubt.
+    const QString ended = running.isEmpty() && !m_writes->inDoubt() ? m_writes->ended() : QString();
+    m_ended->setText(ended);
+    m_ended->setVisible(!ended.isEmpty());
+    setVisible(!running.isEmpty() || m_writes->inDoubt() || !ended.isEmpty());
 }

@@ -5,12 +5,14 @@
 class ActivityIndicator;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class SystemErrorBanner;
 class WritePath;
 
-// What a page shows of its write path: the running job with its text (and
-// the upload's progress when it sends a file), and the banner of a write
-// whose outcome is unknown, with "Look it up". Hidden while neither.
+// What a page shows of its write path: the running job with its text (the
+// upload's progress when it sends a file) and Stop, the banner of a write
+// whose outcome is unknown, with "Look it up", and how the last job ended
+// while its page was away. Hidden while none.
 class WriteStatus : public QWidget
 {
     Q_OBJECT
@@ -19,7 +21,9 @@ public:
 
     QLabel *runningLabel() const { return m_text; }
     QProgressBar *progressBar() const { return m_bar; }
+    QPushButton *stopButton() const { return m_stop; }
     SystemErrorBanner *doubtBanner() const { return m_banner; }
+    QLabel *endedLabel() const { return m_ended; }
 
 private:
     void refresh();
@@ -29,5 +33,7 @@ private:
     ActivityIndicator *m_spinner;
     QLabel *m_text;
     QProgressBar *m_bar;
+    QPushButton *m_stop;
     SystemErrorBanner *m_banner;
+    QLabel *m_ended;
 };

@@ -39,7 +39,9 @@ LocalBankSelectionSheetState::LocalBankSelectionSheetState(QList<LookupItem> cou
     , m_enName(new TextController(this))
     , m_description(new TextController(this))
     , m_banks(new ServerListModel(&fetchLocalBanks, QString(), this))
+    , m_writes(new WritePath(this))
 {
+    connect(m_writes, &WritePath::changed, this, &LocalBankSelectionSheetState::changed);
     if (!m_countries.isEmpty())
         m_country = m_countries.first().id;
 }
@@ -90,28 +92,28 @@ QVariantMap LocalBankSelectionSheetState::body() const
 QCoro::Task<void> LocalBankSelectionSheetState::saveBank()
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    if (m_saving)
+    if (saving())
         co_return;
     if (m_name->text().trimmed().isEmpty() || !m_country) {
         Utils::showSnackBar(loc.requiredField(), SnackBarType::error);
         co_return;
     }
     QPointer<LocalBankSelectionSheetState> self(this);
-    m_saving = true;
-    emit changed();
-    const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
     const QVariantMap data = body();
-    const QString path = m_editedBank ? ApiEndpoints::localBankById(*m_editedBank) : QStringLiteral("/local-banks");
-    QCoro::Task<ApiResult<QVariant>> request = m_editedBank ? repository->put(path, data) : repository->post(path, data);
-    ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const bool editing = m_editedBank.has_value();
+    const QString path = editing ? ApiEndpoints::localBankById(*m_editedBank) : QStringLiteral("/local-banks");
+    WritePath::Write write;
+    write.send = [editing, path, data] {
+        const std::shared_ptr<SystemRepository> repository = getIt.get<SystemRepository>();
+        return editing ? repository->put(path, data) : repository->post(path, data);
+    };
+    // The banks read again: the user sees whether it went.
+    write.lookUp = [this] { return WritePath::shownAfter(loadBanks()); };
+    write.fallback = loc.homeCreateFailed();
+    QCoro::Task<std::optional<QVariant>> saving = m_writes->runShown(std::move(write));
+    const std::optional<QVariant> saved = co_await std::move(saving);
+    if (!self || !saved)
         co_return;
-    m_saving = false;
-    emit changed();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(loc.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
     clearForm();
     co_await loadBanks();
     if (!self)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/write/write_path.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -27,7 +28,8 @@ public:
     std::optional<qint64> country() const { return m_country; }
     void setCountry(std::optional<qint64> id);
     std::optional<qint64> editedBank() const { return m_editedBank; }
-    bool saving() const { return m_saving; }
+    // A save runs (or its look-up): one at a time, with the doubt step.
+    bool saving() const { return m_writes->busy(); }
 
     TextController *nameField() const { return m_name; }
     TextController *enNameField() const { return m_enName; }
@@ -52,9 +54,9 @@ private:
     std::optional<qint64> m_selectedBank;
     std::optional<qint64> m_country;
     std::optional<qint64> m_editedBank;
-    bool m_saving = false;
     TextController *m_name;
     TextController *m_enName;
     TextController *m_description;
     ServerListModel *m_banks;
+    WritePath *m_writes;
 };

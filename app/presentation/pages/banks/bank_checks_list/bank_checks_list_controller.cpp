@@ -1,6 +1,5 @@
 #include "presentation/pages/banks/bank_checks_list/bank_checks_list_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/calendar/calendar_prefs.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
@@ -205,54 +204,57 @@ QCoro::Task<bool> BankChecksListController::create(ChequeBookDraft *draft)
         Utils::showSnackBar(loc.homeCreateFailed(), SnackBarType::error);
         co_return false;
     }
+    const QVariantMap body = createBody(*draft);
+    QCoro::Task<bool> writing = write(draft, [body] { return ServerConnection::system()->post(kChequeBooksPath, body); },
+                                      QString());
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<bool> BankChecksListController::update(ChequeBookDraft *draft)
+{
+    if (saving())
+        co_return false;
+    const QVariantMap body = updateBody(*draft);
+    const QString path = ApiEndpoints::chequeBookById(*draft->id);
+    QCoro::Task<bool> writing =
+        write(draft, [path, body] { return ServerConnection::system()->put(path, body); }, AppLocalizations::of().infoUpdated());
+    co_return co_await std::move(writing);
+}
+
+QCoro::Task<bool> BankChecksListController::write(ChequeBookDraft *draft, WritePath::Send send, QString success)
+{
     QPointer<BankChecksListController> self(this);
     QPointer<ChequeBookDraft> sheet(draft);
-    // The sheet shows the path's busy state while it is open.
-    const QMetaObject::Connection follow = connect(m_writes, &WritePath::changed, draft, &ChequeBookDraft::changed);
-    const QVariantMap body = createBody(*draft);
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
+    // An open sheet shows the path's busy state.
+    QMetaObject::Connection follow;
+    if (draft)
+        follow = connect(m_writes, &WritePath::changed, draft, &ChequeBookDraft::changed);
     WritePath::Write write;
-    write.send = [repository, body] { return repository->post(kChequeBooksPath, body); };
-    write.fallback = loc.homeCreateFailed();
+    write.send = std::move(send);
+    write.fallback = AppLocalizations::of().homeCreateFailed();
+    // The books read again: the user sees whether it went.
     write.lookUp = [this] { return WritePath::shownAfter(search()); };
-    QCoro::Task<WritePath::Outcome> request = m_writes->run(std::move(write));
-    const WritePath::Outcome result = co_await std::move(request);
+    QCoro::Task<std::optional<QVariant>> request = m_writes->runShown(std::move(write));
+    const std::optional<QVariant> answer = co_await std::move(request);
     if (!self)
         co_return false;
     disconnect(follow);
     if (sheet)
         emit sheet->changed();
-    if (WritePath::failed(result))
+    if (!answer)
         co_return false;
-    BanksScope::showCreated(AppLocalizations::of());
+    if (success.isEmpty())
+        BanksScope::showCreated(AppLocalizations::of());
+    else
+        Utils::showSnackBar(success, SnackBarType::success);
     fireAndForget(search());
     co_return true;
-}
-
-QCoro::Task<bool> BankChecksListController::update(ChequeBookDraft *draft)
-{
-    QPointer<BankChecksListController> self(this);
-    QPointer<ChequeBookDraft> sheet(draft);
-    auto lease = BusyLease::take(draft, draft->savingFlag(), [sheet] {
-        if (sheet)
-            emit sheet->changed();
-    });
-    if (!lease)
-        co_return false;
-    const QVariantMap body = updateBody(*draft);
-    const QString path = ApiEndpoints::chequeBookById(*draft->id);
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    const ApiResult<QVariant> result = co_await repository->put(path, body);
-    if (!self)
-        co_return false;
-    lease->release();
-    co_return finishWrite(result, AppLocalizations::of().infoUpdated());
 }
 
 QCoro::Task<void> BankChecksListController::markFinished(QVariantMap row)
 {
     const qint64 id = storedChequeBookId(row);
-    if (id == 0)
+    if (id == 0 || saving())
         co_return;
     QPointer<BankChecksListController> self(this);
     const AppLocalizations &loc = AppLocalizations::of();
@@ -261,17 +263,15 @@ QCoro::Task<void> BankChecksListController::markFinished(QVariantMap row)
     if (!self || !confirmed)
         co_return;
     const QString path = ApiEndpoints::chequeBookMarkFinished(id);
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    const QVariantMap noFields;
-    const ApiResult<QVariant> result = co_await repository->patch(path, noFields);
-    if (self)
-        finishWrite(result, AppLocalizations::of().dcOkSuccess());
+    QCoro::Task<bool> writing = write(nullptr, [path] { return ServerConnection::system()->patch(path, QVariantMap()); },
+                                      AppLocalizations::of().dcOkSuccess());
+    co_await std::move(writing);
 }
 
 QCoro::Task<void> BankChecksListController::deleteRow(QVariantMap row)
 {
     const qint64 id = storedChequeBookId(row);
-    if (id == 0)
+    if (id == 0 || saving())
         co_return;
     QPointer<BankChecksListController> self(this);
     QCoro::Task<bool> asked = BanksScope::confirmDelete(AppLocalizations::of());
@@ -279,19 +279,7 @@ QCoro::Task<void> BankChecksListController::deleteRow(QVariantMap row)
     if (!self || !confirmed)
         co_return;
     const QString path = ApiEndpoints::chequeBookById(id);
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    const ApiResult<QVariant> result = co_await repository->delete_(path);
-    if (self)
-        finishWrite(result, AppLocalizations::of().bkDeleted());
-}
-
-bool BankChecksListController::finishWrite(const ApiResult<QVariant> &result, const QString &success)
-{
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(AppLocalizations::of().homeCreateFailed()), SnackBarType::error);
-        return false;
-    }
-    Utils::showSnackBar(success, SnackBarType::success);
-    fireAndForget(search());
-    return true;
+    QCoro::Task<bool> writing = write(nullptr, [path] { return ServerConnection::system()->delete_(path); },
+                                      AppLocalizations::of().bkDeleted());
+    co_await std::move(writing);
 }

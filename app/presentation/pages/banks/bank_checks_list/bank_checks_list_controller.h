@@ -63,9 +63,10 @@ private:
     QCoro::Task<ListAnswer> fetch() const;
     QCoro::Task<bool> create(ChequeBookDraft *draft);
     QCoro::Task<bool> update(ChequeBookDraft *draft);
-    // Ends a write: the server's message (or "Could not save"), else the
-    // success text and a new search.
-    bool finishWrite(const ApiResult<QVariant> &result, const QString &success);
+    // One write of a book on the page's path (a sheet's draft shows it busy):
+    // the server's message (or "Could not save"), else the success text (a
+    // new book's when empty) and a new search.
+    QCoro::Task<bool> write(ChequeBookDraft *draft, WritePath::Send send, QString success);
 
     bool m_loading = true;
     QString m_error;

@@ -25,9 +25,6 @@ public:
     TextController *pageCount() const { return m_pageCount; }
 
     bool isNew() const { return !id.has_value(); }
-    bool saving() const { return m_saving; }
-    // For the busy lease of a save.
-    bool &savingFlag() { return m_saving; }
 
     void setBankAid(std::optional<qint64> aid);
 
@@ -40,5 +37,4 @@ signals:
 private:
     TextController *m_startFrom;
     TextController *m_pageCount;
-    bool m_saving = false;
 };

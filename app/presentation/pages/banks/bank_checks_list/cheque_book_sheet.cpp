@@ -65,9 +65,7 @@ ChequeBookSheet::ChequeBookSheet(BankChecksListController *controller, ChequeBoo
 void ChequeBookSheet::render()
 {
     m_account->setLookup(m_controller ? m_controller->bankAccounts() : QList<LookupItem>(), m_draft->bankAid);
-    // A new book waits on the page's saving flag, an edit on its own.
-    const bool saving = m_draft->isNew() ? (m_controller && m_controller->saving()) : m_draft->saving();
-    m_save->setBusy(saving);
+    m_save->setBusy(m_controller && m_controller->saving());
 }
 
 void ChequeBookSheet::save()

@@ -76,7 +76,7 @@ void BankConfirmationsController::openDocument(const QVariantMap &row)
 QCoro::Task<void> BankConfirmationsController::okeyRow(QVariantMap row)
 {
     QPointer<BankConfirmationsController> self(this);
-    QCoro::Task<bool> toggle = BankNumberRows::toggleOkey(std::move(row));
+    QCoro::Task<bool> toggle = BankNumberRows::toggleOkey(this, std::move(row));
     const bool taken = co_await std::move(toggle);
     if (taken && self)
         fireAndForget(search());

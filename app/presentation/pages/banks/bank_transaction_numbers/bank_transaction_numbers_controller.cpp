@@ -57,7 +57,7 @@ void BankTransactionNumbersController::openDocument(const QVariantMap &row)
 QCoro::Task<void> BankTransactionNumbersController::okeyRow(QVariantMap row)
 {
     QPointer<BankTransactionNumbersController> self(this);
-    QCoro::Task<bool> toggle = BankNumberRows::toggleOkey(std::move(row));
+    QCoro::Task<bool> toggle = BankNumberRows::toggleOkey(this, std::move(row));
     const bool taken = co_await std::move(toggle);
     if (taken && self)
         fireAndForget(search());
@@ -66,7 +66,7 @@ QCoro::Task<void> BankTransactionNumbersController::okeyRow(QVariantMap row)
 QCoro::Task<void> BankTransactionNumbersController::ignoreRow(QVariantMap row)
 {
     QPointer<BankTransactionNumbersController> self(this);
-    QCoro::Task<bool> toggle = BankNumberRows::toggleIgnore(std::move(row));
+    QCoro::Task<bool> toggle = BankNumberRows::toggleIgnore(this, std::move(row));
     const bool taken = co_await std::move(toggle);
     if (taken && self)
         fireAndForget(search());

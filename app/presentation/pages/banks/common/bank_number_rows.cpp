@@ -7,6 +7,7 @@
 #include "presentation/pages/banks/common/bank_registers.h"
 #include "presentation/shared/banks/banks_shared.h"
 #include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/register/register_controller.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
@@ -16,16 +17,15 @@ const QString BankNumberRows::ignoreButton = QStringLiteral("ignore");
 const QString BankNumberRows::okeyButton = QStringLiteral("okey");
 
 namespace {
-// One PATCH of a toggle; the outcome as a snack bar.
-QCoro::Task<bool> patchToggle(QString path, QVariantMap body, QString done)
+// One PATCH of a toggle on the register's write path; the outcome as a snack bar.
+QCoro::Task<bool> patchToggle(RegisterController *owner, QString path, QVariantMap body, QString done)
 {
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    const QVariant data = body;
-    const ApiResult<QVariant> result = co_await repository->patch(path, data);
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(AppLocalizations::of().homeCreateFailed()), SnackBarType::error);
+    const QPointer<RegisterController> self(owner);
+    QCoro::Task<std::optional<QVariant>> patch = owner->runRowWrite(
+        [path, body] { return ServerConnection::system()->patch(path, body); }, AppLocalizations::of().homeCreateFailed());
+    const std::optional<QVariant> answer = co_await std::move(patch);
+    if (!self || !answer)
         co_return false;
-    }
     Utils::showSnackBar(done, SnackBarType::success);
     co_return true;
 }
@@ -95,40 +95,42 @@ void BankNumberRows::openDocument(const QVariantMap &row)
     BanksScope::openDocument(voucherIdOf(row), AppLocalizations::of(), regTypeOf(row));
 }
 
-QCoro::Task<bool> BankNumberRows::toggleOkey(QVariantMap row)
+QCoro::Task<bool> BankNumberRows::toggleOkey(RegisterController *owner, QVariantMap row)
 {
     const std::optional<qint64> id = recordId(row);
-    if (!id)
+    if (!id || owner->writes()->busy())
         co_return false;
+    const QPointer<RegisterController> self(owner);
     const AppLocalizations &t = AppLocalizations::of();
     const int okey = isConfirmed(row) ? 0 : 1;
     const QString title = okey == 1 ? t.bkConfirmTxn() : t.bkUnconfirm();
     const QString message = okey == 1 ? t.bkConfirmOkey() : t.bkUnconfirm();
     const bool yes = co_await systemConfirm(title, message);
-    if (!yes)
+    if (!self || !yes)
         co_return false;
     QString path = ApiEndpoints::bankTxnOkey(*id);
     QVariantMap body{{QStringLiteral("okey"), okey}};
     QString done = okey == 1 ? t.dcOkSuccess() : t.dcNotOkSuccess();
-    QCoro::Task<bool> patch = patchToggle(std::move(path), std::move(body), std::move(done));
+    QCoro::Task<bool> patch = patchToggle(owner, std::move(path), std::move(body), std::move(done));
     co_return co_await std::move(patch);
 }
 
-QCoro::Task<bool> BankNumberRows::toggleIgnore(QVariantMap row)
+QCoro::Task<bool> BankNumberRows::toggleIgnore(RegisterController *owner, QVariantMap row)
 {
     const std::optional<qint64> id = recordId(row);
-    if (!id)
+    if (!id || owner->writes()->busy())
         co_return false;
+    const QPointer<RegisterController> self(owner);
     const AppLocalizations &t = AppLocalizations::of();
     const bool ignore = !isIgnored(row);
     const QString title = ignore ? t.bkIgnore() : t.bkUndoIgnore();
     const QString message = ignore ? t.bkConfirmIgnore() : t.bkUndoIgnore();
     const bool yes = co_await systemConfirm(title, message);
-    if (!yes)
+    if (!self || !yes)
         co_return false;
     QString path = ApiEndpoints::bankTxnIgnore(*id);
     QVariantMap body{{QStringLiteral("ignored"), ignore}};
     QString done = t.dcOkSuccess();
-    QCoro::Task<bool> patch = patchToggle(std::move(path), std::move(body), std::move(done));
+    QCoro::Task<bool> patch = patchToggle(owner, std::move(path), std::move(body), std::move(done));
     co_return co_await std::move(patch);
 }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class RegisterController;
+
 // The records of the vouchers' bank transaction numbers, as both number
 // registers read, show and confirm them. The server decides who may confirm.
 class BankNumberRows
@@ -35,9 +37,10 @@ public:
 
     // Opens the voucher behind the record by its type.
     static void openDocument(const QVariantMap &row);
-    // Asks, then confirms the record or takes the confirmation back; true
-    // when the server took it (a record without an id asks nothing).
-    static QCoro::Task<bool> toggleOkey(QVariantMap row);
+    // Asks, then confirms the record or takes the confirmation back on the
+    // register's write path; true when the server took it (a record without
+    // an id asks nothing).
+    static QCoro::Task<bool> toggleOkey(RegisterController *owner, QVariantMap row);
     // Asks, then ignores the record or takes that back; true when taken.
-    static QCoro::Task<bool> toggleIgnore(QVariantMap row);
+    static QCoro::Task<bool> toggleIgnore(RegisterController *owner, QVariantMap row);
 };

@@ -263,7 +263,7 @@ QCoro::Task<void> CheckbookStatusController::_patch(QString path)
 {
     QPointer<CheckbookStatusController> self(this);
     QVariantMap noBody;
-    const bool taken = co_await ccPatchAndReport(std::move(path), std::move(noBody));
+    const bool taken = co_await ccPatchAndReport(this, std::move(path), std::move(noBody));
     if (taken && self)
         co_await search();
 }

@@ -87,17 +87,16 @@ void CcChequeRegisterController::setDueToday()
     emit changed();
 }
 
-QCoro::Task<bool> ccPatchAndReport(QString path, QVariantMap body)
+QCoro::Task<bool> ccPatchAndReport(RegisterController *owner, QString path, QVariantMap body)
 {
+    const QPointer<RegisterController> self(owner);
     const AppLocalizations &loc = AppLocalizations::of();
     const QString done = loc.ccActionSuccess();
-    const QString failed = loc.homeCreateFailed();
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    const ApiResult<QVariant> result = co_await repository->patch(std::move(path), std::move(body));
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(failed), SnackBarType::error);
+    QCoro::Task<std::optional<QVariant>> sending = owner->runRowWrite(
+        [path, body] { return ServerConnection::system()->patch(path, body); }, loc.homeCreateFailed());
+    const std::optional<QVariant> answer = co_await std::move(sending);
+    if (!self || !answer)
         co_return false;
-    }
     Utils::showSnackBar(done, SnackBarType::success);
     co_return true;
 }
@@ -105,7 +104,7 @@ QCoro::Task<bool> ccPatchAndReport(QString path, QVariantMap body)
 QCoro::Task<bool> CcChequeRegisterController::patchAction(QString path, QVariantMap body)
 {
     QPointer<CcChequeRegisterController> self(this);
-    const bool taken = co_await ccPatchAndReport(std::move(path), std::move(body));
+    const bool taken = co_await ccPatchAndReport(this, std::move(path), std::move(body));
     if (!taken)
         co_return false;
     if (self)

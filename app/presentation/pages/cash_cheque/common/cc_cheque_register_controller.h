@@ -29,9 +29,9 @@ struct CcHistoryAnswer
     QString error;
 };
 
-// Sends one change of a cheque (or book) and says how it went in a snack bar;
-// true when the server took it.
-QCoro::Task<bool> ccPatchAndReport(QString path, QVariantMap body);
+// Sends one change of a cheque (or book) on the owner's write path and says
+// how it went in a snack bar; true when the server took it.
+QCoro::Task<bool> ccPatchAndReport(RegisterController *owner, QString path, QVariantMap body);
 
 // What the cheque registers add to the register base: start-up lookups, the
 // date range of the month, the due-date filter, status changes that search

@@ -1,6 +1,5 @@
 #include "presentation/pages/debtors/debtors_list/debtors_creditors_list_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/calendar/calendar_prefs.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
@@ -25,7 +24,9 @@
 DebtorsCreditorsListController::DebtorsCreditorsListController(QObject *parent)
     : DebtorsAccountsController(parent)
     , m_minBalance(new TextController(this))
+    , m_writes(new WritePath(this))
 {
+    connect(m_writes, &WritePath::changed, this, &DebtorsCreditorsListController::changed);
     connect(m_minBalance, &TextController::textChanged, this, [this] {
         applyClientFilters();
         emit changed();
@@ -205,7 +206,7 @@ QCoro::Task<void> DebtorsCreditorsListController::setOkey(int okey)
         DebtorsScope::warnSelect();
         co_return;
     }
-    if (m_marking)
+    if (m_writes->busy())
         co_return;
     QPointer<DebtorsCreditorsListController> self(this);
     const qint64 accountId = selected()->accountId;
@@ -213,20 +214,20 @@ QCoro::Task<void> DebtorsCreditorsListController::setOkey(int okey)
     const bool confirmed = co_await std::move(ask);
     if (!self || !confirmed)
         co_return;
-    auto lease = BusyLease::take(this, m_marking, [this] { emit changed(); });
-    if (!lease)
-        co_return;
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
+    const QString path = ApiEndpoints::accountOkey(accountId);
     const QVariantMap body{{QStringLiteral("okey"), okey}};
-    auto put = repository->put(ApiEndpoints::accountOkey(accountId), body);
-    ApiResult<QVariant> answer = co_await std::move(put);
-    if (!self)
+    WritePath::Write write;
+    write.send = [path, body] { return ServerConnection::system()->put(path, body); };
+    // The list read again: the user sees whether the mark went.
+    write.lookUp = [this] { return WritePath::shownAfter(search()); };
+    write.fallback = QStringLiteral("Error");
+    QCoro::Task<WritePath::Outcome> marking = m_writes->run(std::move(write));
+    const WritePath::Outcome marked = co_await std::move(marking);
+    if (!self || !marked.sent)
         co_return;
-    if (answer.isFailure())
-        Utils::showSnackBar(answer.error().messageOr(QStringLiteral("Error")), SnackBarType::error);
-    else
+    if (!WritePath::failed(marked))
         Utils::showSnackBar(okey == 1 ? t.dcOkSuccess() : t.dcNotOkSuccess(), SnackBarType::success);
-    lease->release();
+    // Refused or not, the list shows what the server holds now.
     auto again = search();
     co_await std::move(again);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/pages/debtors/common/debtors_accounts_controller.h"
+#include "presentation/shared/write/write_path.h"
 
 #include <QStringList>
 
@@ -36,7 +37,7 @@ public:
     QString fromDate() const { return m_fromDate; }
     QString toDate() const { return m_toDate; }
     // A write (an OK marking) or a search runs.
-    bool busy() const { return searching() || m_marking; }
+    bool busy() const { return searching() || m_writes->busy(); }
 
     // Side and minimum side narrow the rows at once; the rest at the next search.
     void setSide(int side);
@@ -87,5 +88,6 @@ private:
     TextController *m_minBalance;
     QString m_fromDate;
     QString m_toDate;
-    bool m_marking = false;
+    // The marks: one at a time, with the doubt step.
+    WritePath *m_writes;
 };

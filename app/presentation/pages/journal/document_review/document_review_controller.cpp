@@ -374,23 +374,16 @@ QCoro::Task<void> DocumentReviewController::toggleReviewedSelected(const AppLoca
         Utils::showSnackBar(t.dcAccessDenied(), SnackBarType::error);
         co_return;
     }
-    // One press, one request.
-    if (m_toggling)
-        co_return;
     QPointer<DocumentReviewController> self(this);
     const qint64 number = group->genSanad;
     const bool reviewed = !group->reviewed;
     const QVariantMap body{{QStringLiteral("genSanads"), QVariantList{number}}, {kReviewed, reviewed}};
-    m_toggling = true;
-    QCoro::Task<ApiResult<QVariant>> patch = ServerConnection::system()->patch(QStringLiteral("/vouchers/review"), body);
-    const ApiResult<QVariant> result = co_await std::move(patch);
-    if (!self)
+    // One press, one request.
+    QCoro::Task<std::optional<QVariant>> patch = runRowWrite(
+        [body] { return ServerConnection::system()->patch(QStringLiteral("/vouchers/review"), body); }, t.dcActionFailed());
+    const std::optional<QVariant> answer = co_await std::move(patch);
+    if (!self || !answer)
         co_return;
-    m_toggling = false;
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(t.dcActionFailed()), SnackBarType::error);
-        co_return;
-    }
     for (DocumentReviewGroup &each : m_groups) {
         if (each.genSanad != number)
             continue;

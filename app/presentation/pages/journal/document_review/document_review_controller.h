@@ -131,5 +131,4 @@ private:
     quint64 m_groupsRevision = 0;
     std::optional<qint64> m_selectedGenSanad;
     std::optional<qint64> m_selectedLineId;
-    bool m_toggling = false;
 };

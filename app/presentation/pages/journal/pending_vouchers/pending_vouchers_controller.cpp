@@ -244,30 +244,26 @@ QCoro::Task<void> PendingVouchersController::applySelected(const AppLocalization
         co_return;
     }
     // One press, one request.
-    if (m_applying)
+    WritePath *writes = WritePath::of(this);
+    if (writes->busy())
         co_return;
     QPointer<PendingVouchersController> self(this);
     const QVariantMap body{{QStringLiteral("regType"), voucherTypeOf(*m_selectedKind, *row)},
                            {QStringLiteral("id"), idOf(*row)}};
-    m_applying = true;
     QCoro::Task<bool> ask = systemConfirm(t.pvApply(), t.pvApplyConfirm());
     const bool confirmed = co_await std::move(ask);
-    if (!self)
+    if (!self || !confirmed)
         co_return;
-    if (!confirmed) {
-        m_applying = false;
+    WritePath::Write write;
+    write.send = [body] { return ServerConnection::system()->post(QStringLiteral("/vouchers/pending/apply"), body); };
+    // The pending list read again: an applied voucher leaves it.
+    write.lookUp = [this] { return WritePath::shownAfter(load()); };
+    write.fallback = t.dcActionFailed();
+    QCoro::Task<std::optional<QVariant>> applying = writes->runShown(std::move(write));
+    const std::optional<QVariant> applied = co_await std::move(applying);
+    if (!self || !applied)
         co_return;
-    }
-    QCoro::Task<ApiResult<QVariant>> post = ServerConnection::system()->post(QStringLiteral("/vouchers/pending/apply"), body);
-    const ApiResult<QVariant> result = co_await std::move(post);
-    if (!self)
-        co_return;
-    m_applying = false;
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(t.dcActionFailed()), SnackBarType::error);
-        co_return;
-    }
-    Utils::showSnackBar(t.pvApplySuccess(), SnackBarType::success);
+    Utils::showSnackBar(AppLocalizations::of().pvApplySuccess(), SnackBarType::success);
     clearSelection();
     fireAndForget(load());
 }

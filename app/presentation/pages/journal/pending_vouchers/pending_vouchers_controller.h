@@ -95,5 +95,4 @@ private:
     ServerListModel *m_saleBuyList;
     ServerListModel *m_transferList;
     LatestAnswer m_loads;
-    bool m_applying = false;
 };

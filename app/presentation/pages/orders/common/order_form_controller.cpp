@@ -390,7 +390,7 @@ QCoro::Task<void> OrderFormController::settle()
     const qint64 orderId = *id();
     bool changedOnServer = false;
     if (isSettled()) {
-        QCoro::Task<bool> undo = OrdersScope::undoOrderSettlement(orderId, m_pay);
+        QCoro::Task<bool> undo = OrdersScope::undoOrderSettlement(this, orderId, m_pay);
         changedOnServer = co_await std::move(undo);
     } else {
         QCoro::Task<bool> sheet = OrdersScope::openOrderSettleSheet(m_pay, orderId, m_currencyId, amount(),
@@ -417,7 +417,7 @@ QCoro::Task<void> OrderFormController::uploadScan(int slot)
         Utils::showSnackBar(AppLocalizations::of().bkVoucherNo(), SnackBarType::error);
         co_return;
     }
-    QCoro::Task<bool> upload = OrderScans::upload(*id(), m_pay, slot);
+    QCoro::Task<bool> upload = OrderScans::upload(this, *id(), m_pay, slot);
     const bool stored = co_await std::move(upload);
     if (self && stored)
         setDocument(slot, true);
@@ -436,7 +436,7 @@ QCoro::Task<void> OrderFormController::deleteScan(int slot)
     QPointer<OrderFormController> self(this);
     if (!id())
         co_return;
-    QCoro::Task<bool> removal = OrderScans::remove(*id(), m_pay, slot);
+    QCoro::Task<bool> removal = OrderScans::remove(this, *id(), m_pay, slot);
     const bool removed = co_await std::move(removal);
     if (self && removed)
         setDocument(slot, false);

@@ -278,7 +278,7 @@ QCoro::Task<void> OrderListController::settle(qint64 orderId, QVariantMap row)
         co_return;
     bool changedOnServer = false;
     if (OrdersScope::orderIsSettled(row)) {
-        QCoro::Task<bool> undo = OrdersScope::undoOrderSettlement(orderId, isPay());
+        QCoro::Task<bool> undo = OrdersScope::undoOrderSettlement(this, orderId, isPay());
         changedOnServer = co_await std::move(undo);
     } else {
         const std::optional<double> amount = orderNumberOf(row.value(QStringLiteral("amount")));

@@ -9,12 +9,14 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
 
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <QPointer>
 
 namespace {
 MultipartForm orderScanForm(const QString &filePath)
@@ -29,32 +31,34 @@ MultipartForm orderScanForm(const QString &filePath)
     return form;
 }
 
-// Sends a picked file; true when the server took it, else the refusal is shown.
-QCoro::Task<bool> orderScanSend(QString path, MultipartForm form)
+// One write of the owner's form on its write path; true when the server
+// took it, else the refusal (or the unknown outcome) is shown.
+QCoro::Task<bool> orderScanWrite(QObject *owner, WritePath::Send send)
 {
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->uploadMultipart(path, form);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(AppLocalizations::of().homeCreateFailed()),
-                            SnackBarType::error);
-        co_return false;
-    }
-    co_return true;
+    const QPointer<QObject> self(owner);
+    WritePath::Write write;
+    write.send = std::move(send);
+    write.fallback = AppLocalizations::of().homeCreateFailed();
+    QCoro::Task<std::optional<QVariant>> writing = WritePath::of(owner)->runShown(std::move(write));
+    const std::optional<QVariant> answer = co_await std::move(writing);
+    co_return self && answer;
 }
 
-QCoro::Task<bool> orderScanDelete(QString path)
+// Sends a picked file; true when the server took it.
+QCoro::Task<bool> orderScanSend(QObject *owner, QString path, MultipartForm form)
 {
-    const AppLocalizations &t = AppLocalizations::of();
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(path);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
-        co_return false;
-    }
-    Utils::showSnackBar(t.sysCcDeleteSuccess(), SnackBarType::success);
-    co_return true;
+    QCoro::Task<bool> sending =
+        orderScanWrite(owner, [path, form] { return ServerConnection::system()->uploadMultipart(path, form); });
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<bool> orderScanDelete(QObject *owner, QString path)
+{
+    QCoro::Task<bool> deleting = orderScanWrite(owner, [path] { return ServerConnection::system()->delete_(path); });
+    const bool deleted = co_await std::move(deleting);
+    if (deleted)
+        Utils::showSnackBar(AppLocalizations::of().sysCcDeleteSuccess(), SnackBarType::success);
+    co_return deleted;
 }
 } // namespace
 
@@ -83,13 +87,16 @@ QCoro::Task<std::optional<QString>> OrderScans::pickFile()
     co_return picked.first();
 }
 
-QCoro::Task<bool> OrderScans::upload(qint64 orderId, bool isPay, int slot)
+QCoro::Task<bool> OrderScans::upload(QObject *owner, qint64 orderId, bool isPay, int slot)
 {
+    if (WritePath::of(owner)->busy())
+        co_return false;
+    const QPointer<QObject> self(owner);
     QCoro::Task<std::optional<QString>> picking = pickFile();
     const std::optional<QString> file = co_await std::move(picking);
-    if (!file)
+    if (!self || !file)
         co_return false;
-    QCoro::Task<bool> sending = orderScanSend(endpoint(isPay, orderId, slot), orderScanForm(*file));
+    QCoro::Task<bool> sending = orderScanSend(owner, endpoint(isPay, orderId, slot), orderScanForm(*file));
     const bool sent = co_await std::move(sending);
     if (sent)
         Utils::showSnackBar(AppLocalizations::of().ordUploadSuccess(), SnackBarType::success);
@@ -123,12 +130,15 @@ QCoro::Task<bool> OrderScans::confirmRemoval()
     co_return co_await std::move(asked);
 }
 
-QCoro::Task<bool> OrderScans::remove(qint64 orderId, bool isPay, int slot)
+QCoro::Task<bool> OrderScans::remove(QObject *owner, qint64 orderId, bool isPay, int slot)
 {
-    QCoro::Task<bool> asked = confirmRemoval();
-    if (!co_await std::move(asked))
+    if (WritePath::of(owner)->busy())
         co_return false;
-    QCoro::Task<bool> deleting = orderScanDelete(endpoint(isPay, orderId, slot));
+    const QPointer<QObject> self(owner);
+    QCoro::Task<bool> asked = confirmRemoval();
+    if (!co_await std::move(asked) || !self)
+        co_return false;
+    QCoro::Task<bool> deleting = orderScanDelete(owner, endpoint(isPay, orderId, slot));
     co_return co_await std::move(deleting);
 }
 
@@ -151,17 +161,21 @@ QCoro::Task<std::optional<QVariantMap>> OrderBusinessCard::load(qint64 orderId)
     co_return rows.last();
 }
 
-QCoro::Task<std::optional<QVariantMap>> OrderBusinessCard::upload(std::optional<QString> currentCardId, qint64 orderId)
+QCoro::Task<std::optional<QVariantMap>> OrderBusinessCard::upload(QObject *owner, std::optional<QString> currentCardId,
+                                                                  qint64 orderId)
 {
+    if (WritePath::of(owner)->busy())
+        co_return std::nullopt;
+    const QPointer<QObject> self(owner);
     QCoro::Task<std::optional<QString>> picking = OrderScans::pickFile();
     const std::optional<QString> file = co_await std::move(picking);
-    if (!file)
+    if (!self || !file)
         co_return std::nullopt;
     MultipartForm form = orderScanForm(*file);
     form.fields.insert(QStringLiteral("EntityTable"), entityTable());
     form.fields.insert(QStringLiteral("RegId"), QString::number(orderId));
     form.order = {QStringLiteral("File"), QStringLiteral("EntityTable"), QStringLiteral("RegId")};
-    QCoro::Task<bool> sending = orderScanSend(QStringLiteral("/cdn/attach"), std::move(form));
+    QCoro::Task<bool> sending = orderScanSend(owner, QStringLiteral("/cdn/attach"), std::move(form));
     if (!co_await std::move(sending))
         co_return std::nullopt;
     // The new card is stored before the old one goes; its removal may fail unseen.
@@ -182,11 +196,14 @@ QCoro::Task<void> OrderBusinessCard::view(QString cardId)
     co_await std::move(viewing);
 }
 
-QCoro::Task<bool> OrderBusinessCard::remove(QString cardId)
+QCoro::Task<bool> OrderBusinessCard::remove(QObject *owner, QString cardId)
 {
-    QCoro::Task<bool> asked = OrderScans::confirmRemoval();
-    if (!co_await std::move(asked))
+    if (WritePath::of(owner)->busy())
         co_return false;
-    QCoro::Task<bool> deleting = orderScanDelete(ApiEndpoints::cdnDelete(cardId));
+    const QPointer<QObject> self(owner);
+    QCoro::Task<bool> asked = OrderScans::confirmRemoval();
+    if (!co_await std::move(asked) || !self)
+        co_return false;
+    QCoro::Task<bool> deleting = orderScanDelete(owner, ApiEndpoints::cdnDelete(cardId));
     co_return co_await std::move(deleting);
 }

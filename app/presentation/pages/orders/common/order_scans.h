@@ -18,12 +18,13 @@ public:
     static QStringList acceptedExtensions();
     // "/pay-requests/<id>/scan/<slot>" or "/receive-requests/<id>/scan/<slot>".
     static QString endpoint(bool isPay, qint64 orderId, int slot);
-    // A picked file sent as "File"; false when cancelled or refused.
-    static QCoro::Task<bool> upload(qint64 orderId, bool isPay, int slot);
+    // A picked file sent as "File" on the owner's write path; false when
+    // cancelled or refused.
+    static QCoro::Task<bool> upload(QObject *owner, qint64 orderId, bool isPay, int slot);
     // Downloads the scan and hands it to the share sheet.
     static QCoro::Task<void> view(qint64 orderId, bool isPay, int slot);
     // Asks first; true when the scan was deleted.
-    static QCoro::Task<bool> remove(qint64 orderId, bool isPay, int slot);
+    static QCoro::Task<bool> remove(QObject *owner, qint64 orderId, bool isPay, int slot);
 
     // Picks one file of the accepted kinds; none when cancelled.
     static QCoro::Task<std::optional<QString>> pickFile();
@@ -46,10 +47,11 @@ public:
     static QCoro::Task<std::optional<QVariantMap>> load(qint64 orderId);
     // Attaches a picked file first, then deletes the previous card; the row
     // found afterwards, none when cancelled or refused.
-    static QCoro::Task<std::optional<QVariantMap>> upload(std::optional<QString> currentCardId, qint64 orderId);
+    static QCoro::Task<std::optional<QVariantMap>> upload(QObject *owner, std::optional<QString> currentCardId,
+                                                          qint64 orderId);
     static QCoro::Task<void> view(QString cardId);
     // Asks first; true when the card was deleted.
-    static QCoro::Task<bool> remove(QString cardId);
+    static QCoro::Task<bool> remove(QObject *owner, QString cardId);
     // A row's "id" as trimmed text.
     static QString cardId(const QVariantMap &row);
 };

@@ -79,7 +79,7 @@ QCoro::Task<void> ReceiveOrderController::uploadBusinessCard()
     }
     const qint64 orderId = *id();
     const LatestAnswer::Ticket ticket = m_cardLoad.next();
-    QCoro::Task<std::optional<QVariantMap>> upload = OrderBusinessCard::upload(m_businessCardId, orderId);
+    QCoro::Task<std::optional<QVariantMap>> upload = OrderBusinessCard::upload(this, m_businessCardId, orderId);
     const std::optional<QVariantMap> row = co_await std::move(upload);
     // Another order on the form by now: its card is not this one.
     if (!self || !row || !m_cardLoad.isLatest(ticket))
@@ -101,7 +101,7 @@ QCoro::Task<void> ReceiveOrderController::deleteBusinessCard()
     if (!m_businessCardId)
         co_return;
     const LatestAnswer::Ticket ticket = m_cardLoad.next();
-    QCoro::Task<bool> removal = OrderBusinessCard::remove(*m_businessCardId);
+    QCoro::Task<bool> removal = OrderBusinessCard::remove(this, *m_businessCardId);
     const bool removed = co_await std::move(removal);
     if (!self || !removed || !m_cardLoad.isLatest(ticket))
         co_return;

@@ -1,6 +1,5 @@
 #include "presentation/pages/rates/default_rates/default_rates_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/calendar/calendar_prefs.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
@@ -23,7 +22,9 @@ DefaultRatesController::DefaultRatesController(QObject *parent)
     : PageController(parent)
     , m_branchRows(new ServerListModel(this))
     , m_agentRows(new ServerListModel(this))
+    , m_writes(new WritePath(this))
 {
+    connect(m_writes, &WritePath::changed, this, &DefaultRatesController::changed);
 }
 
 void DefaultRatesController::onInit()
@@ -141,28 +142,24 @@ void DefaultRatesController::setSearch(const QString &text)
 
 QCoro::Task<bool> DefaultRatesController::saveRow(RemittDefaultRate row, QVariantMap body)
 {
-    if (m_saving)
+    if (saving())
         co_return false;
     if (!canUpdate()) {
         Utils::showSnackBar(AppLocalizations::of().dcAccessDenied(), SnackBarType::error);
         co_return false;
     }
-    auto lease = BusyLease::take(this, m_saving, [this] { emit changed(); });
-    if (!lease)
-        co_return false;
     QPointer<DefaultRatesController> self(this);
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::defaultRateByCry(row.cry);
-    const ApiResult<QVariant> result = co_await repository->put(path, body);
-    if (!self)
+    WritePath::Write write;
+    write.send = [path, body] { return ServerConnection::system()->put(path, body); };
+    // The rates read again: the user sees whether it went.
+    write.lookUp = [this] { return WritePath::shownAfter(load()); };
+    write.fallback = AppLocalizations::of().ratesUpdateError();
+    QCoro::Task<std::optional<QVariant>> saving = m_writes->runShown(std::move(write));
+    const std::optional<QVariant> saved = co_await std::move(saving);
+    if (!self || !saved)
         co_return false;
-    lease->release();
-    const AppLocalizations &texts = AppLocalizations::of();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.ratesUpdateError()), SnackBarType::error);
-        co_return false;
-    }
-    Utils::showSnackBar(texts.ratesUpdateSuccess(), SnackBarType::success);
+    Utils::showSnackBar(AppLocalizations::of().ratesUpdateSuccess(), SnackBarType::success);
     fireAndForget(load());
     co_return true;
 }

@@ -4,6 +4,7 @@
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/remittances/remittance_default_rate.h"
+#include "presentation/shared/write/write_path.h"
 
 #include <QCoro/QCoroTask>
 #include <QVariantMap>
@@ -23,7 +24,8 @@ public:
     void onInit() override;
 
     bool loading() const { return m_loading; }
-    bool saving() const { return m_saving; }
+    // A row's save runs (or its look-up): one at a time, with the doubt step.
+    bool saving() const { return m_writes->busy(); }
     QString error() const { return m_error; }
     QString search() const { return m_search; }
     const QList<RemittDefaultRate> &rows() const { return m_rows; }
@@ -65,7 +67,6 @@ private:
     void refreshLists();
 
     bool m_loading = true;
-    bool m_saving = false;
     QString m_error;
     QString m_search;
     QList<RemittDefaultRate> m_rows;
@@ -73,5 +74,6 @@ private:
     std::optional<qint64> m_selectedAid;
     ServerListModel *m_branchRows;
     ServerListModel *m_agentRows;
+    WritePath *m_writes;
     LatestAnswer m_latest;
 };

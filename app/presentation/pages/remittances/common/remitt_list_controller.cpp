@@ -220,8 +220,10 @@ QCoro::Task<bool> RemittListController::deletePayment(QString undoPath)
 {
     QPointer<RemittListController> self(this);
     const AppLocalizations &t = AppLocalizations::of();
-    const bool deleted = co_await RemittScope::confirmAndDelete(this, t.remDeletePayment(), t.remDeletePaymentConfirm(),
-                                                                std::move(undoPath), t.remDeletePayment());
+    QCoro::Task<bool> deleting = RemittScope::confirmAndDelete(
+        this, t.remDeletePayment(), t.remDeletePaymentConfirm(), std::move(undoPath), t.remDeletePayment(),
+        [this] { return WritePath::shownAfter(search()); });
+    const bool deleted = co_await std::move(deleting);
     if (self && deleted)
         fireAndForget(search());
     co_return deleted;
@@ -241,12 +243,23 @@ QCoro::Task<bool> RemittListController::sendAction(QString path, QVariantMap bod
     const AppLocalizations &t = AppLocalizations::of();
     const QString failed = t.homeCreateFailed();
     const QString success = successMsg.isEmpty() ? t.remSaveSuccess() : successMsg;
+    if (!noted) {
+        // A row's action: on the register's write path.
+        QCoro::Task<std::optional<QVariant>> sending =
+            runRowWrite([path, body] { return ServerConnection::system()->post(path, body); }, failed);
+        const std::optional<QVariant> answer = co_await std::move(sending);
+        if (!self || !answer)
+            co_return false;
+        Utils::showSnackBar(success, SnackBarType::success);
+        fireAndForget(search());
+        co_return true;
+    }
+    // A sheet's post: the sheet holds its own busy state and doubt.
     ApiResult<QVariant> result = co_await ServerConnection::system()->post(std::move(path), body);
     if (!self)
         co_return false;
     if (result.isFailure()) {
-        const QString shown = noted ? noted->noteFailure(result.error(), failed) : result.error().messageOr(failed);
-        Utils::showSnackBar(shown, SnackBarType::error);
+        Utils::showSnackBar(noted->noteFailure(result.error(), failed), SnackBarType::error);
         co_return false;
     }
     Utils::showSnackBar(success, SnackBarType::success);

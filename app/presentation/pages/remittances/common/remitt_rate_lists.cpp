@@ -91,8 +91,10 @@ QCoro::Task<void> RemittRateBatchesController::deleteBatch(qint64 id)
 {
     QPointer<RemittRateBatchesController> self(this);
     const AppLocalizations &t = AppLocalizations::of();
-    const bool deleted = co_await RemittScope::confirmAndDelete(this, t.remDeleteBatch(), t.remDeleteBatchConfirm(),
-                                                                batchPath(id), t.remBatchDeleted());
+    QCoro::Task<bool> deleting =
+        RemittScope::confirmAndDelete(this, t.remDeleteBatch(), t.remDeleteBatchConfirm(), batchPath(id),
+                                      t.remBatchDeleted(), [this] { return WritePath::shownAfter(search()); });
+    const bool deleted = co_await std::move(deleting);
     if (self && deleted)
         fireAndForget(search());
 }

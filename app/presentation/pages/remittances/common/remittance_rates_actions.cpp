@@ -245,13 +245,11 @@ QCoro::Task<void> openApplyExchangeRatesSheet(RemittListController *controller, 
         co_return;
     const QString path = receive ? QStringLiteral("/remitt-receives/apply-exchange-rate")
                                  : QStringLiteral("/remitt-sends/apply-exchange-rate");
-    ApiResult<QVariant> result = co_await ServerConnection::system()->put(path, body);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> applying =
+        controller->runRowWrite([path, body] { return ServerConnection::system()->put(path, body); }, t.homeCreateFailed());
+    const std::optional<QVariant> applied = co_await std::move(applying);
+    if (!self || !applied)
         co_return;
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(t.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
     Utils::showSnackBar(t.remApplySuccess(), SnackBarType::success);
     fireAndForget(controller->search());
 }

@@ -10,6 +10,8 @@
 #include "l10n/app_localizations.h"
 #include "presentation/route_names/shell_route_names.h"
 #include "presentation/route_names/system_route_names.h"
+#include "core/session/running_jobs.h"
+#include "presentation/widgets/page/session_end_guard.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 #include "utils/cash_account_resolver.h"
@@ -146,9 +148,17 @@ QCoro::Task<void> ProfilePageController::logout()
     if (m_loggingOut)
         co_return;
     QPointer<ProfilePageController> self(this);
-    const QString title = AppLocalizations::of().sysLogoutTitle();
-    const QString message = AppLocalizations::of().sysLogoutConfirmMessage();
-    const bool confirmed = co_await systemConfirm(title, message);
+    // While a job runs the question is about it: the jobs stop only on yes.
+    bool confirmed = false;
+    if (!RunningJobs::instance().texts().isEmpty()) {
+        QCoro::Task<bool> asked = mayEndSession(SessionEnding::signOut);
+        confirmed = co_await std::move(asked);
+    } else {
+        const QString title = AppLocalizations::of().sysLogoutTitle();
+        const QString message = AppLocalizations::of().sysLogoutConfirmMessage();
+        QCoro::Task<bool> asked = systemConfirm(title, message);
+        confirmed = co_await std::move(asked);
+    }
     if (!self || !confirmed)
         co_return;
     m_loggingOut = true;

@@ -585,18 +585,22 @@ bool AccountStatementController::ensureSelection()
 
 QCoro::Task<void> AccountStatementController::write(QString path, QVariantMap body, QString success)
 {
+    if (writes()->busy())
+        co_return;
     QPointer<AccountStatementController> self(this);
     setBusy(true);
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->patch(std::move(path), body);
-    const ApiResult<QVariant> answer = co_await std::move(request);
+    WritePath::Write change;
+    change.send = [path, body] { return ServerConnection::system()->patch(path, body); };
+    // The statement read again: the user sees whether it went.
+    change.lookUp = [this] { return WritePath::shownAfter(load()); };
+    change.fallback = AppLocalizations::of().dcActionFailed();
+    QCoro::Task<std::optional<QVariant>> request = writes()->runShown(std::move(change));
+    const std::optional<QVariant> answer = co_await std::move(request);
     if (!self)
         co_return;
     setBusy(false);
-    if (answer.isFailure()) {
-        Utils::showSnackBar(answer.error().messageOr(AppLocalizations::of().dcActionFailed()), SnackBarType::error);
+    if (!answer)
         co_return;
-    }
     ++m_balanceToken;
     clearSelection();
     QCoro::Task<void> reload = load();

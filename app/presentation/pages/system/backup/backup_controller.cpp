@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/common/system_write_gate.h"
 #include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/write/session_jobs.h"
 #include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -75,6 +76,7 @@ BackupController::BackupController(QObject *parent)
     , m_hours(new TextController(this))
     , m_minutes(new TextController(this))
 {
+    useJobs(SessionJobs::kBackups);
 }
 
 bool BackupController::gate(const QString &action) const
@@ -92,26 +94,24 @@ bool BackupController::working() const
     return m_working || busy();
 }
 
-LongJob BackupController::job() const
+bool BackupController::migrationRunning() const
 {
-    LongJob job;
-    job.onUploadProgress = writes()->uploadProgress();
-    return job;
+    return m_migRunning || jobs()->busy();
 }
 
 QCoro::Task<PostInDoubt::Found> BackupController::lookUpHistory()
 {
-    // The whole history, so that the newest row shows whatever the filter.
-    m_fromDate.clear();
-    m_toDate.clear();
-    emit changed();
-    QPointer<BackupController> self(this);
+    // The whole history, so that the newest row shows whatever the filter,
+    // on the backup page open now (the one that started the job may be gone).
     QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(kBkHistoryPath);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure())
         co_return PostInDoubt::lookUpFailed(result.error());
-    if (self)
-        showHistory(systemNormalizeMapList(result.value()));
+    if (BackupController *page = SessionJobs::instance().page<BackupController>(SessionJobs::kBackups)) {
+        page->m_fromDate.clear();
+        page->m_toDate.clear();
+        page->showHistory(systemNormalizeMapList(result.value()));
+    }
     co_return PostInDoubt::Found::shown;
 }
 
@@ -330,20 +330,21 @@ QCoro::Task<void> BackupController::createBackup()
     QPointer<BackupController> self(this);
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     WritePath::Write write;
-    write.send = [repository, job = job()] {
+    write.send = [repository, job = jobs()->longJob()] {
         return repository->runJob(kBkBackupsPath, QVariantMap(), std::nullopt, job);
     };
-    write.lookUp = [this] { return lookUpHistory(); };
+    write.lookUp = &BackupController::lookUpHistory;
     write.running = AppLocalizations::of().sysBkJobCreating();
-    QCoro::Task<WritePath::Outcome> running = writes()->run(std::move(write));
-    const WritePath::Outcome done = co_await std::move(running);
-    if (!self || failed(done))
+    write.doneText = [](const QVariant &body) {
+        const QVariantMap answer = ServerConnection::system()->asMap(body);
+        const QVariant size = answer.value(QStringLiteral("size"));
+        const double bytes = systemIsNumber(size) ? size.toDouble() : 0.0;
+        return createdMessage(systemTextForm(answer.value(QStringLiteral("filename"))), bytes);
+    };
+    QCoro::Task<std::optional<QVariant>> running = runJob(std::move(write));
+    const std::optional<QVariant> done = co_await std::move(running);
+    if (!self || !done)
         co_return;
-    const QVariantMap answer = repository->asMap(*done.value);
-    const QVariant size = answer.value(QStringLiteral("size"));
-    const double bytes = systemIsNumber(size) ? size.toDouble() : 0.0;
-    Utils::showSnackBar(createdMessage(systemTextForm(answer.value(QStringLiteral("filename"))), bytes),
-                        SnackBarType::success);
     fireAndForget(search());
 }
 
@@ -404,14 +405,19 @@ QCoro::Task<void> BackupController::restoreFromHistory()
         co_return;
     const QVariantMap body{{QStringLiteral("file"), baseName}, {QStringLiteral("confirm"), true}};
     WritePath::Write write;
-    write.send = [body, job = job()] { return ServerConnection::system()->runJob(kBkRestorePath, body, std::nullopt, job); };
-    write.lookUp = [this] { return lookUpHistory(); };
+    write.send = [body, job = jobs()->longJob()] {
+        return ServerConnection::system()->runJob(kBkRestorePath, body, std::nullopt, job);
+    };
+    QCoro::Task<std::optional<QVariant>> running = runJob(restoreJob(std::move(write)));
+    co_await std::move(running);
+}
+
+WritePath::Write BackupController::restoreJob(WritePath::Write write)
+{
+    write.lookUp = &BackupController::lookUpHistory;
     write.running = AppLocalizations::of().sysBkJobRestoring();
-    QCoro::Task<WritePath::Outcome> running = writes()->run(std::move(write));
-    const WritePath::Outcome done = co_await std::move(running);
-    if (!self || failed(done))
-        co_return;
-    Utils::showSnackBar(AppLocalizations::of().sysBkRestoreSuccess(), SnackBarType::success);
+    write.doneText = [](const QVariant &) { return AppLocalizations::of().sysBkRestoreSuccess(); };
+    return write;
 }
 
 QCoro::Task<void> BackupController::restoreBySelection()
@@ -454,16 +460,11 @@ QCoro::Task<void> BackupController::restoreFile(QString path)
     form.files.first().unlimited = true;
     form.fields.insert(QStringLiteral("confirm"), QStringLiteral("true"));
     WritePath::Write write;
-    write.send = [form, job = job()] {
+    write.send = [form, job = jobs()->longJob()] {
         return ServerConnection::system()->runJob(kBkRestoreUploadPath, QVariant(), form, job);
     };
-    write.lookUp = [this] { return lookUpHistory(); };
-    write.running = loc.sysBkJobRestoring();
-    QCoro::Task<WritePath::Outcome> running = writes()->run(std::move(write));
-    const WritePath::Outcome done = co_await std::move(running);
-    if (!self || failed(done))
-        co_return;
-    Utils::showSnackBar(AppLocalizations::of().sysBkRestoreSuccess(), SnackBarType::success);
+    QCoro::Task<std::optional<QVariant>> running = runJob(restoreJob(std::move(write)));
+    co_await std::move(running);
 }
 
 // Migration.
@@ -510,7 +511,7 @@ void BackupController::toggleCry(qint64 id)
 
 QCoro::Task<void> BackupController::downloadSampleExcel()
 {
-    if (m_migRunning)
+    if (migrationRunning())
         co_return;
     if (m_selectedCry.isEmpty()) {
         Utils::showSnackBar(AppLocalizations::of().sysMigSelectCurrencies(), SnackBarType::info);
@@ -552,7 +553,7 @@ void BackupController::takeExcel(const QString &path)
 
 QCoro::Task<void> BackupController::runPreview()
 {
-    if (m_migRunning)
+    if (migrationRunning())
         co_return;
     const AppLocalizations &loc = AppLocalizations::of();
     if (m_selectedCry.isEmpty()) {
@@ -581,7 +582,7 @@ QCoro::Task<void> BackupController::runPreview()
 
 QCoro::Task<void> BackupController::startExcelMigration()
 {
-    if (m_migRunning || busy() || !gate(QStringLiteral("update")))
+    if (migrationRunning() || busy() || !gate(QStringLiteral("update")))
         co_return;
     const AppLocalizations &loc = AppLocalizations::of();
     if (!m_preview || systemInt(m_preview->value(QStringLiteral("validRows"))).value_or(0) <= 0 || !m_pickedPath) {
@@ -599,19 +600,23 @@ QCoro::Task<void> BackupController::startExcelMigration()
     form.fields.insert(QStringLiteral("confirm"), QStringLiteral("true"));
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     WritePath::Write write;
-    write.send = [repository, form, job = job()] { return repository->runJob(kBkCommitPath, QVariant(), form, job); };
-    write.running = loc.sysMigJobCommitting();
-    QCoro::Task<WritePath::Outcome> committing = writes()->run(std::move(write));
-    const WritePath::Outcome done = co_await std::move(committing);
-    if (!self || failed(done))
-        co_return;
-    const QVariantMap answer = repository->asMap(*done.value);
-    const auto count = [&answer](const char *key) {
-        const QVariant value = answer.value(QLatin1String(key));
-        return figureInLocaleDigits(value.isNull() || !value.isValid() ? QStringLiteral("0") : systemTextForm(value));
+    write.send = [repository, form, job = jobs()->longJob()] {
+        return repository->runJob(kBkCommitPath, QVariant(), form, job);
     };
-    Utils::showSnackBar(AppLocalizations::of().sysMigDone(count("customersCreated"), count("openingLines")),
-                        SnackBarType::success);
+    write.running = loc.sysMigJobCommitting();
+    write.doneText = [](const QVariant &body) {
+        const QVariantMap answer = ServerConnection::system()->asMap(body);
+        const auto count = [&answer](const char *key) {
+            const QVariant value = answer.value(QLatin1String(key));
+            return figureInLocaleDigits(value.isNull() || !value.isValid() ? QStringLiteral("0")
+                                                                           : systemTextForm(value));
+        };
+        return AppLocalizations::of().sysMigDone(count("customersCreated"), count("openingLines"));
+    };
+    QCoro::Task<std::optional<QVariant>> committing = runJob(std::move(write));
+    const std::optional<QVariant> done = co_await std::move(committing);
+    if (!self || !done)
+        co_return;
     m_preview.reset();
     m_pickedPath.reset();
     m_pickedName.reset();

@@ -57,7 +57,8 @@ public:
     std::optional<QString> pickedFilePath() const { return m_pickedPath; }
     std::optional<QString> pickedFileName() const { return m_pickedName; }
     std::optional<QVariantMap> preview() const { return m_preview; }
-    bool migrationRunning() const { return m_migRunning; }
+    // The import or another of the backups' jobs runs.
+    bool migrationRunning() const;
     // The ticked ids as the server takes them: "3,4".
     QString cryIds() const;
     void toggleCry(qint64 id);
@@ -115,10 +116,10 @@ private:
     bool failed(const WritePath::Outcome &done);
     // Asks before a restore from the file called name, of bytes when known.
     QCoro::Task<bool> confirmRestore(QString title, QString name, std::optional<qint64> bytes = std::nullopt);
-    // A job's options: waits as long as the job runs, its upload shown.
-    LongJob job() const;
+    // A restore as a job: its texts and look-up around the send.
+    static WritePath::Write restoreJob(WritePath::Write write);
     // The whole history read again, for a job whose answer never came.
-    QCoro::Task<PostInDoubt::Found> lookUpHistory();
+    static QCoro::Task<PostInDoubt::Found> lookUpHistory();
     QCoro::Task<PostInDoubt::Found> lookUpOptions();
     void showHistory(QList<QVariantMap> rows);
     // Saves a downloaded file under name in the private folder and offers it.

@@ -231,7 +231,7 @@ QWidget *BackupPage::buildHistory()
     column->setSpacing(4);
     column->addWidget(actions);
     if (c) {
-        auto *status = new WriteStatus(c->writes());
+        auto *status = new WriteStatus(c->jobs());
         status->setObjectName(QStringLiteral("backupJobStatus"));
         auto *statusRow = new QHBoxLayout;
         statusRow->setContentsMargins(12, 0, 12, 0);
@@ -290,6 +290,11 @@ QWidget *BackupPage::buildOptions()
     content->setMaximumWidth(720);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);
+    if (c) {
+        auto *status = new WriteStatus(c->writes());
+        status->setObjectName(QStringLiteral("backupOptionsStatus"));
+        column->addWidget(status);
+    }
     column->addWidget(new OpsFormSection(loc.sysBkOptionsTab(), {intervals, m_auto}));
     column->addWidget(m_saveOptions, 0, Qt::AlignLeading);
     column->addStretch(1);
@@ -379,7 +384,7 @@ QWidget *BackupPage::buildMigration()
     column->setSpacing(10);
     column->addWidget(wipe);
     if (c) {
-        auto *status = new WriteStatus(c->writes());
+        auto *status = new WriteStatus(c->jobs());
         status->setObjectName(QStringLiteral("migrationJobStatus"));
         column->addWidget(status);
     }
@@ -464,6 +469,12 @@ void BackupPage::render()
         m_cards->reformat();
     }
     m_auto->setValue(c->autoEnabled());
+    // While one of the backups' jobs runs (from this page or an earlier one),
+    // none is offered again.
+    const bool jobRuns = c->jobs()->busy();
+    for (QWidget *job : {static_cast<QWidget *>(m_create), static_cast<QWidget *>(m_restoreHistory),
+                         static_cast<QWidget *>(m_restoreFile), static_cast<QWidget *>(m_start)})
+        job->setEnabled(!jobRuns);
     renderMigration();
 }
 

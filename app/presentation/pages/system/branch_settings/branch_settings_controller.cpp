@@ -1,6 +1,5 @@
 #include "presentation/pages/system/branch_settings/branch_settings_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
@@ -61,9 +60,11 @@ QVariant branchOptional(const std::optional<qint64> &id)
 
 BranchSettingsController::BranchSettingsController(QObject *parent)
     : RecordFormController(branchKind(), parent)
+    , m_writes(new WritePath(this))
     , m_debitText(new TextController(kBranchZero, this))
     , m_creditText(new TextController(kBranchZero, this))
 {
+    connect(m_writes, &WritePath::changed, this, [this] { notify(); });
     for (const QString &key : textKeys())
         m_textFields.insert(key, new TextController(this));
     for (const QString &key : numberKeys())
@@ -414,22 +415,18 @@ QCoro::Task<void> BranchSettingsController::setAccountStatus(bool active)
     if (!branch)
         co_return;
     // The buttons are gated; the write is too, whoever asks for it.
-    if (!branchUpdateAllowed())
-        co_return;
-    auto lease = BusyLease::take(this, m_statusBusy, [this] { notify(); });
-    if (!lease)
+    if (!branchUpdateAllowed() || m_writes->busy())
         co_return;
     QPointer<BranchSettingsController> self(this);
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> request =
-        repository->patch(ApiEndpoints::branchAccountStatus(*branch), QVariantMap{{QStringLiteral("active"), active}});
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const QString path = ApiEndpoints::branchAccountStatus(*branch);
+    const qint64 id = *branch;
+    QCoro::Task<std::optional<QVariant>> request = runWrite(
+        kStatusWrite, [repository, path, active] { return repository->patch(path, QVariantMap{{QStringLiteral("active"), active}}); },
+        [this, id, active] { return lookUpStatus(id, active); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(SystemFeatureController::errorText(result.error()));
-        co_return;
-    }
     QCoro::Task<ApiResult<QVariant>> fullRequest = repository->get(ApiEndpoints::branchFull(*branch));
     const ApiResult<QVariant> full = co_await std::move(fullRequest);
     if (!self)
@@ -442,6 +439,32 @@ QCoro::Task<void> BranchSettingsController::setAccountStatus(bool active)
     applyAccount(repository->asMap(full.value()));
     notify();
     Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
+}
+
+QCoro::Task<PostInDoubt::Found> BranchSettingsController::lookUpStatus(qint64 branch, bool active)
+{
+    // The account's status as the server holds it now.
+    const QPointer<BranchSettingsController> self(this);
+    QCoro::Task<ApiResult<QVariant>> reading = ServerConnection::system()->get(ApiEndpoints::branchFull(branch));
+    const ApiResult<QVariant> full = co_await std::move(reading);
+    if (full.isFailure())
+        co_return PostInDoubt::lookUpFailed(full.error());
+    if (!self)
+        co_return PostInDoubt::Found::unknown;
+    applyAccount(ServerConnection::system()->asMap(full.value()));
+    notify();
+    co_return m_accountActive == active ? PostInDoubt::Found::taken : PostInDoubt::Found::notTaken;
+}
+
+QCoro::Task<std::optional<QVariant>> BranchSettingsController::runWrite(QString name, WritePath::Send send,
+                                                                        PostInDoubt::LookUp lookUp)
+{
+    WritePath::Write write;
+    write.name = std::move(name);
+    write.send = std::move(send);
+    write.lookUp = std::move(lookUp);
+    // The path is the page's own: gone with it, it never calls back.
+    return m_writes->runShown(std::move(write), [this](const QString &failure) { showError(failure); });
 }
 
 void BranchSettingsController::setBalances(QList<QVariantMap> rows)
@@ -459,14 +482,14 @@ QCoro::Task<void> BranchSettingsController::loadOpeningBalances()
         co_return;
     }
     QPointer<BranchSettingsController> self(this);
-    m_balancesBusy = true;
+    m_balancesLoading = true;
     notify();
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(ApiEndpoints::openingBalanceByAid(*account));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
-    m_balancesBusy = false;
+    m_balancesLoading = false;
     QList<QVariantMap> lines;
     if (result.isSuccess()) {
         const QList<QVariantMap> answer = systemNormalizeMapList(result.value());
@@ -581,22 +604,16 @@ QCoro::Task<void> BranchSettingsController::deleteOpeningBalanceRow()
     // A server line goes on the server; a local one (or one whose id is no
     // number the server could take) only here.
     if (hasId && !systemTextForm(id).startsWith(kBranchLocal) && serverId) {
-        if (!branchUpdateAllowed())
-            co_return;
-        auto lease = BusyLease::take(this, m_balancesBusy, [this] { notify(); });
-        if (!lease)
+        if (!branchUpdateAllowed() || m_writes->busy())
             co_return;
         QPointer<BranchSettingsController> self(this);
-        QCoro::Task<ApiResult<QVariant>> request =
-            ServerConnection::system()->delete_(ApiEndpoints::openingBalanceByAid(*serverId));
-        const ApiResult<QVariant> result = co_await std::move(request);
-        if (!self)
+        const QString path = ApiEndpoints::openingBalanceByAid(*serverId);
+        QCoro::Task<std::optional<QVariant>> request = runWrite(
+            kBalancesWrite, [path] { return ServerConnection::system()->delete_(path); },
+            [this] { return WritePath::shownAfter(loadOpeningBalances()); });
+        const std::optional<QVariant> answer = co_await std::move(request);
+        if (!self || !answer)
             co_return;
-        lease->release();
-        if (result.isFailure()) {
-            showError(SystemFeatureController::errorText(result.error()));
-            co_return;
-        }
         QCoro::Task<void> reloading = loadOpeningBalances();
         co_await std::move(reloading);
         co_return;
@@ -623,10 +640,7 @@ QCoro::Task<void> BranchSettingsController::confirmOpeningBalance()
         showError(loc.sysBrObNoRows());
         co_return;
     }
-    if (!branchUpdateAllowed())
-        co_return;
-    auto lease = BusyLease::take(this, m_balancesBusy, [this] { notify(); });
-    if (!lease)
+    if (!branchUpdateAllowed() || m_writes->busy())
         co_return;
     QPointer<BranchSettingsController> self(this);
     QVariantList balances;
@@ -642,16 +656,13 @@ QCoro::Task<void> BranchSettingsController::confirmOpeningBalance()
     const QVariantMap body{{QStringLiteral("aId"), *account},
                            {QStringLiteral("brid"), *branch},
                            {QStringLiteral("balances"), balances}};
-    QCoro::Task<ApiResult<QVariant>> request =
-        ServerConnection::system()->post(QStringLiteral("/trans/opening-balances"), body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> request = runWrite(
+        kBalancesWrite,
+        [body] { return ServerConnection::system()->post(QStringLiteral("/trans/opening-balances"), body); },
+        [this] { return WritePath::shownAfter(loadOpeningBalances()); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    lease->release();
-    if (result.isFailure()) {
-        showError(SystemFeatureController::errorText(result.error()));
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysBrObSuccess(), SnackBarType::success);
     QCoro::Task<void> reloading = loadOpeningBalances();
     co_await std::move(reloading);
@@ -735,22 +746,17 @@ QCoro::Task<void> BranchSettingsController::assignSelectedUsers()
         showError(AppLocalizations::of().sysBrNoUserSelected());
         co_return;
     }
-    if (!branchUpdateAllowed())
-        co_return;
-    auto lease = BusyLease::take(this, m_assignBusy, [this] { notify(); });
-    if (!lease)
+    if (!branchUpdateAllowed() || m_writes->busy())
         co_return;
     QPointer<BranchSettingsController> self(this);
-    QCoro::Task<ApiResult<QVariant>> request =
-        ServerConnection::system()->patch(ApiEndpoints::branchAssignUsers(*branch), QVariantMap{{QStringLiteral("userIds"), ids}});
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const QString path = ApiEndpoints::branchAssignUsers(*branch);
+    const QVariantMap body{{QStringLiteral("userIds"), ids}};
+    QCoro::Task<std::optional<QVariant>> request = runWrite(
+        kAssignWrite, [path, body] { return ServerConnection::system()->patch(path, body); },
+        [this] { return WritePath::shownAfter(openAssignUsers()); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    lease->release();
-    if (result.isFailure()) {
-        showError(SystemFeatureController::errorText(result.error()));
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysBrAssignSuccess(), SnackBarType::success);
     QCoro::Task<void> reopening = openAssignUsers();
     co_await std::move(reopening);

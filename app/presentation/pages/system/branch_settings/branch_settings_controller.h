@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/shared/record/record_form_controller.h"
+#include "presentation/shared/write/write_path.h"
 
 #include <QList>
 #include <QMap>
@@ -74,8 +75,11 @@ public:
     bool showsLoading() const { return loading() || m_reloading; }
     // Save: the page's write gate, then the record form's save.
     QCoro::Task<bool> saveBranch();
+    // The page's writes beside the branch's save (the account's status, the
+    // initial balance, the users' assignment): one at a time, with the doubt step.
+    WritePath *writes() const { return m_writes; }
     // A status change runs.
-    bool statusBusy() const { return m_statusBusy; }
+    bool statusBusy() const { return m_writes->runningName() == kStatusWrite; }
     QCoro::Task<void> setAccountStatus(bool active);
 
     // Initial balance of the ledger account.
@@ -86,7 +90,7 @@ public:
     void setNewBalanceCurrencyId(std::optional<qint64> id);
     TextController *debitText() const { return m_debitText; }
     TextController *creditText() const { return m_creditText; }
-    bool balancesBusy() const { return m_balancesBusy; }
+    bool balancesBusy() const { return m_balancesLoading || m_writes->runningName() == kBalancesWrite; }
     QCoro::Task<void> loadOpeningBalances();
     void addOpeningBalanceLocal();
     QCoro::Task<void> deleteOpeningBalanceRow();
@@ -102,7 +106,7 @@ public:
     // User assignment.
     const QList<QVariantMap> &assignUsers() const { return m_assignUsers; }
     bool assignLoading() const { return m_assignLoading; }
-    bool assignBusy() const { return m_assignBusy; }
+    bool assignBusy() const { return m_writes->runningName() == kAssignWrite; }
     QCoro::Task<void> openAssignUsers();
     void toggleAssignUser(qint64 userId, bool value);
     QCoro::Task<void> assignSelectedUsers();
@@ -136,6 +140,14 @@ protected:
     QString savedMessage(bool created) const override;
 
 private:
+    static inline const QString kStatusWrite = QStringLiteral("status");
+    static inline const QString kBalancesWrite = QStringLiteral("balances");
+    static inline const QString kAssignWrite = QStringLiteral("assign");
+    // Sends one of the page's writes: the answer, or none when nothing was
+    // sent or it failed (shown).
+    QCoro::Task<std::optional<QVariant>> runWrite(QString name, WritePath::Send send, PostInDoubt::LookUp lookUp);
+    // The account's status read again: taken when it is active as sent.
+    QCoro::Task<PostInDoubt::Found> lookUpStatus(qint64 branch, bool active);
     void applyAccount(const QVariantMap &record);
     void setBalances(QList<QVariantMap> rows);
     // The branch again (GET of the current branch); with the loading body.
@@ -160,15 +172,14 @@ private:
     std::optional<bool> m_accountActive;
     int m_settingsTab = 0;
     bool m_reloading = false;
-    bool m_statusBusy = false;
+    WritePath *m_writes;
     QList<QVariantMap> m_openingBalances;
     std::optional<QString> m_selectedBalanceKey;
     std::optional<qint64> m_newBalanceCurrencyId;
     TextController *m_debitText;
     TextController *m_creditText;
-    bool m_balancesBusy = false;
+    bool m_balancesLoading = false;
     int m_localRowCounter = 0;
     QList<QVariantMap> m_assignUsers;
     bool m_assignLoading = false;
-    bool m_assignBusy = false;
 };

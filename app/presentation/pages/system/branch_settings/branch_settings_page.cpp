@@ -10,6 +10,7 @@
 #include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/system_labels.h"
+#include "presentation/shared/write/write_status.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
@@ -85,7 +86,14 @@ BranchSettingsPage::BranchSettingsPage(BranchSettingsController *controller, QWi
 
     auto *columns = new OpsFormColumns({buildDetails(), buildSettings(), buildLedger(), buildBalances()});
     m_error = systemErrorLine(QStringLiteral("branchSettingsError"));
-    m_shell = new OpsFormShell({columns, m_error}, buildActions());
+    QList<QWidget *> sections{columns, m_error};
+    if (controller) {
+        // A write beside the save whose outcome is unknown, with "Look it up".
+        auto *status = new WriteStatus(controller->writes());
+        status->setObjectName(QStringLiteral("branchWriteStatus"));
+        sections.prepend(status);
+    }
+    m_shell = new OpsFormShell(sections, buildActions());
     m_shell->scrollArea()->setFocusPolicy(Qt::NoFocus);
     if (controller)
         controller->lookups()->showIn(m_shell->errorBanner());

@@ -2,6 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
+#include "presentation/shared/write/session_jobs.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
@@ -16,7 +17,34 @@ SystemFeatureController::SystemFeatureController(QObject *parent)
 
 bool SystemFeatureController::busy() const
 {
-    return m_writes->busy();
+    return m_writes->busy() || (m_jobs && m_jobs->busy());
+}
+
+void SystemFeatureController::useJobs(const QString &kind)
+{
+    SessionJobs &session = SessionJobs::instance();
+    m_jobs = session.writes(kind);
+    session.setPage(kind, this);
+    connect(m_jobs, &WritePath::changed, this, &SystemFeatureController::changed);
+}
+
+QCoro::Task<std::optional<QVariant>> SystemFeatureController::runJob(WritePath::Write write)
+{
+    const QPointer<SystemFeatureController> self(this);
+    write.owner = this;
+    const std::function<QString(const QVariant &)> doneText = write.doneText;
+    QCoro::Task<WritePath::Outcome> running = m_jobs->run(std::move(write));
+    const WritePath::Outcome done = co_await std::move(running);
+    if (!self || !done.sent)
+        co_return std::nullopt;
+    if (!done.ok()) {
+        showError(done.failure);
+        co_return std::nullopt;
+    }
+    const QString said = doneText ? doneText(*done.value) : QString();
+    if (!said.isEmpty())
+        Utils::showSnackBar(said, SnackBarType::success);
+    co_return done.value;
 }
 
 void SystemFeatureController::onInit()
@@ -103,18 +131,10 @@ QCoro::Task<std::optional<QVariant>> SystemFeatureController::runWrite(WritePath
 
 QCoro::Task<std::optional<QVariant>> SystemFeatureController::runWrite(WritePath::Write write)
 {
-    const QPointer<SystemFeatureController> self(this);
     if (!write.lookUp)
         write.lookUp = [this] { return lookUpByLoading(); };
-    QCoro::Task<WritePath::Outcome> running = m_writes->run(std::move(write));
-    const WritePath::Outcome done = co_await std::move(running);
-    if (!self || !done.sent)
-        co_return std::nullopt;
-    if (!done.ok()) {
-        showError(done.failure);
-        co_return std::nullopt;
-    }
-    co_return done.value;
+    // The path is the page's own: gone with it, it never calls back.
+    return m_writes->runShown(std::move(write), [this](const QString &failure) { showError(failure); });
 }
 
 QCoro::Task<PostInDoubt::Found> SystemFeatureController::lookUpByLoading()

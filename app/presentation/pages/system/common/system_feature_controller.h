@@ -26,6 +26,9 @@ public:
     bool busy() const;
     // The page's writes: one at a time, with the doubt step.
     WritePath *writes() const { return m_writes; }
+    // The session's path of the page's long jobs (SessionJobs), shared by
+    // every page of their kind; none when the page runs no job.
+    WritePath *jobs() const { return m_jobs; }
     // The last text showError showed; a load clears it.
     QString error() const { return m_error; }
     // What the page shows and writes from did not load: the page shows why,
@@ -67,10 +70,20 @@ protected:
     QCoro::Task<std::optional<QVariant>> runWrite(WritePath::Write write);
     // The page's data read again, for the user to judge what the server holds.
     QCoro::Task<PostInDoubt::Found> lookUpByLoading();
+    // The page's long jobs run on the session's path of kind: busy() and
+    // changed() follow it too, and the look-ups of its jobs show what they
+    // read on this page.
+    void useJobs(const QString &kind);
+    // Runs a long job on that path, owned by this page: the answer, or none
+    // when nothing was sent or it failed (the failure shown). Its success
+    // says write.doneText. Its look-up must not touch the page: the page may
+    // be gone by the time the user looks the job up from another.
+    QCoro::Task<std::optional<QVariant>> runJob(WritePath::Write write);
 
 private:
     bool m_loading = true;
     WritePath *m_writes;
+    WritePath *m_jobs = nullptr;
     QString m_error;
     QString m_loadError;
 };

@@ -9,6 +9,7 @@
 #include "presentation/pages/system/common/system_periods.h"
 #include "presentation/pages/system/common/system_write_gate.h"
 #include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/write/session_jobs.h"
 #include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/server_list_model.h"
@@ -36,6 +37,17 @@ NewFiscalYearController::NewFiscalYearController(QObject *parent)
     , m_periodsModel(new ServerListModel(this))
     , m_nameField(new TextController(this))
 {
+    useJobs(SessionJobs::kPeriods);
+}
+
+QString NewFiscalYearController::stepName(Step step)
+{
+    switch (step) {
+    case Step::close: return QStringLiteral("close");
+    case Step::open: return QStringLiteral("open");
+    case Step::shift: return QStringLiteral("shift");
+    }
+    return {};
 }
 
 std::optional<QVariantMap> NewFiscalYearController::currentPeriod() const
@@ -107,29 +119,34 @@ void NewFiscalYearController::showPeriods(QList<QVariantMap> periods)
 QCoro::Task<PostInDoubt::Found>
 NewFiscalYearController::lookUpPeriods(std::function<bool(const QList<QVariantMap> &)> found)
 {
-    QPointer<NewFiscalYearController> self(this);
     QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->getRows(kNfyPeriods);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure())
         co_return PostInDoubt::lookUpFailed(result.error());
     QList<QVariantMap> periods = systemNormalizeMapList(result.value());
     const bool done = found(periods);
-    if (self)
-        showPeriods(std::move(periods));
+    if (auto *page = SessionJobs::instance().page<NewFiscalYearController>(SessionJobs::kPeriods))
+        page->showPeriods(std::move(periods));
     co_return done ? PostInDoubt::Found::taken : PostInDoubt::Found::notTaken;
 }
 
 QCoro::Task<std::optional<QVariant>> NewFiscalYearController::runStep(Step step, QString path, QVariantMap body,
-                                                                      QString running, PostInDoubt::LookUp lookUp)
+                                                                      QString running, PostInDoubt::LookUp lookUp,
+                                                                      QString done, QString countKey)
 {
     if (busy())
         co_return std::nullopt;
-    m_step = step;
     WritePath::Write write;
-    write.send = [path, body] { return ServerConnection::system()->runJob(path, body, std::nullopt, LongJob()); };
+    write.send = [path, body, job = jobs()->longJob()] {
+        return ServerConnection::system()->runJob(path, body, std::nullopt, job);
+    };
+    write.name = stepName(step);
     write.lookUp = std::move(lookUp);
     write.running = std::move(running);
-    QCoro::Task<std::optional<QVariant>> sending = runWrite(std::move(write));
+    write.doneText = [done, countKey](const QVariant &answer) {
+        return countKey.isEmpty() ? done : nfyWithCount(done, countIn(answer, countKey));
+    };
+    QCoro::Task<std::optional<QVariant>> sending = runJob(std::move(write));
     co_return co_await std::move(sending);
 }
 
@@ -177,7 +194,7 @@ QCoro::Task<void> NewFiscalYearController::closePeriod()
     const std::optional<QVariantMap> closed = currentPeriod();
     const QVariant closedId = closed ? closed->value(QStringLiteral("id")) : QVariant();
     QCoro::Task<std::optional<QVariant>> step = runStep(
-        Step::close, kNfyPeriods + QStringLiteral("/close"), QVariantMap{}, loc.sysFiscalJobClosing(), [this, closedId] {
+        Step::close, kNfyPeriods + QStringLiteral("/close"), QVariantMap{}, loc.sysFiscalJobClosing(), [closedId] {
             return lookUpPeriods([closedId](const QList<QVariantMap> &periods) {
                 for (const QVariantMap &period : periods) {
                     if (systemTextForm(period.value(QStringLiteral("id"))) == systemTextForm(closedId))
@@ -185,12 +202,10 @@ QCoro::Task<void> NewFiscalYearController::closePeriod()
                 }
                 return false;
             });
-        });
+        }, loc.sysFiscalCloseSuccess(), QStringLiteral("lockedLines"));
     const std::optional<QVariant> answer = co_await std::move(step);
     if (!self || !answer)
         co_return;
-    Utils::showSnackBar(nfyWithCount(loc.sysFiscalCloseSuccess(), countIn(*answer, QStringLiteral("lockedLines"))),
-                        SnackBarType::success);
     m_nameField->clear();
     m_openDate.clear();
     m_closeDate.clear();
@@ -213,17 +228,16 @@ QCoro::Task<void> NewFiscalYearController::openPeriod()
                            {QStringLiteral("closeDate"), m_closeDate}};
     // Never two periods from one double press, nor from a second press after no answer.
     QCoro::Task<std::optional<QVariant>> step = runStep(
-        Step::open, kNfyPeriods + QStringLiteral("/open"), body, loc.sysFiscalJobOpening(), [this, name] {
+        Step::open, kNfyPeriods + QStringLiteral("/open"), body, loc.sysFiscalJobOpening(), [name] {
             return lookUpPeriods([name](const QList<QVariantMap> &periods) {
                 return std::any_of(periods.cbegin(), periods.cend(), [&name](const QVariantMap &period) {
                     return systemTextForm(period.value(QStringLiteral("name"))).trimmed() == name;
                 });
             });
-        });
+        }, loc.sysFiscalOpenSuccess());
     const std::optional<QVariant> answer = co_await std::move(step);
     if (!self || !answer)
         co_return;
-    Utils::showSnackBar(loc.sysFiscalOpenSuccess(), SnackBarType::success);
     fireAndForget(load());
 }
 
@@ -252,7 +266,7 @@ QCoro::Task<void> NewFiscalYearController::shiftBalances()
     const QVariantMap body{{QStringLiteral("fromPeriodId"), *fromId}, {QStringLiteral("toPeriodId"), *toId}};
     const qint64 into = *toId;
     QCoro::Task<std::optional<QVariant>> step = runStep(
-        Step::shift, kNfyPeriods + QStringLiteral("/shift-balances"), body, loc.sysFiscalJobShifting(), [this, into] {
+        Step::shift, kNfyPeriods + QStringLiteral("/shift-balances"), body, loc.sysFiscalJobShifting(), [into] {
             return lookUpPeriods([into](const QList<QVariantMap> &periods) {
                 for (const QVariantMap &period : periods) {
                     if (systemInt(period.value(QStringLiteral("id"))) == into)
@@ -260,11 +274,9 @@ QCoro::Task<void> NewFiscalYearController::shiftBalances()
                 }
                 return false;
             });
-        });
+        }, loc.sysFiscalShiftSuccess(), QStringLiteral("accounts"));
     const std::optional<QVariant> answer = co_await std::move(step);
     if (!self || !answer)
         co_return;
-    Utils::showSnackBar(nfyWithCount(loc.sysFiscalShiftSuccess(), countIn(*answer, QStringLiteral("accounts"))),
-                        SnackBarType::success);
     fireAndForget(load());
 }

@@ -13,9 +13,9 @@ class TextController;
 
 // The year-end, one server request per step: close the current period, open
 // the next, carry the closed period's balances into it. The steps are long
-// server jobs on the page's write path: one runs at a time, and one whose
-// answer never came is looked up in the periods' flags before anything more
-// is sent.
+// server jobs of the session (SessionJobs): one runs at a time whichever
+// page started it, and one whose answer never came (or that the user
+// stopped) is looked up in the periods' flags before anything more is sent.
 class NewFiscalYearController : public SystemFeatureController
 {
     Q_OBJECT
@@ -52,14 +52,17 @@ public:
     static std::optional<QString> countIn(const QVariant &answer, const QString &key);
 
 private:
-    enum class Step { none, close, open, shift };
-    bool runs(Step step) const { return m_step == step && busy(); }
-    // Runs a step's request on the write path; its answer, or none (shown).
+    enum class Step { close, open, shift };
+    static QString stepName(Step step);
+    bool runs(Step step) const { return jobs()->runningName() == stepName(step); }
+    // Runs a step's request as a job; its answer, or none (shown). Its
+    // success says done, with the count the answer reports under countKey.
     QCoro::Task<std::optional<QVariant>> runStep(Step step, QString path, QVariantMap body, QString running,
-                                                PostInDoubt::LookUp lookUp);
+                                                PostInDoubt::LookUp lookUp, QString done, QString countKey = {});
     // The periods read again after a step whose answer never came: taken
-    // when found says the step is done, else not taken.
-    QCoro::Task<PostInDoubt::Found> lookUpPeriods(std::function<bool(const QList<QVariantMap> &)> found);
+    // when found says the step is done, else not taken. Shown on the page
+    // open now, if any.
+    static QCoro::Task<PostInDoubt::Found> lookUpPeriods(std::function<bool(const QList<QVariantMap> &)> found);
     void showPeriods(QList<QVariantMap> periods);
 
     // The next year after a current period named by a whole number, unless a
@@ -71,5 +74,4 @@ private:
     TextController *m_nameField;
     QString m_openDate;
     QString m_closeDate;
-    Step m_step = Step::none;
 };

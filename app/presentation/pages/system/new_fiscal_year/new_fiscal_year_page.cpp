@@ -177,7 +177,7 @@ QWidget *NewFiscalYearPage::buildSteps()
 
     QList<QWidget *> status;
     if (c) {
-        auto *shown = new WriteStatus(c->writes());
+        auto *shown = new WriteStatus(c->jobs());
         shown->setObjectName(QStringLiteral("newFiscalYearJobStatus"));
         status << shown;
     }
@@ -225,6 +225,11 @@ void NewFiscalYearPage::render()
     m_current->setText(ltrIsolate(CalendarPrefs::localeDigits(c->currentPeriodName())));
     m_openDate->setValue(c->openDate());
     m_closeDate->setValue(c->closeDate());
+    // While a step runs (from this page or an earlier one) none is offered
+    // again; the running one shows its indicator.
+    const bool stepRuns = c->jobs()->busy();
+    for (CustomButton *step : {m_close, m_open, m_shift})
+        step->setEnabled(!stepRuns);
     if (!m_focused && m_stack->showsContent()) {
         m_focused = true;
         m_name->lineEdit()->setFocus(Qt::OtherFocusReason);

@@ -455,14 +455,11 @@ QCoro::Task<void> OpeningBalancesController::setLock(bool on)
         co_return;
     QPointer<OpeningBalancesController> self(this);
     const QString path = kObDocument + (on ? QStringLiteral("/lock") : QStringLiteral("/unlock"));
-    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->patch(path, QVariantMap{});
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([path] { return ServerConnection::system()->patch(path, QVariantMap{}); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     // The form follows at once, before the document comes back.
     m_locked = on;
     emit changed();
@@ -473,7 +470,7 @@ QCoro::Task<void> OpeningBalancesController::setLock(bool on)
 
 QCoro::Task<void> OpeningBalancesController::deleteDocument()
 {
-    if (!systemWriteAllowed(kResource, QStringLiteral("delete"), std::nullopt))
+    if (!systemWriteAllowed(kResource, QStringLiteral("delete"), std::nullopt) || busy())
         co_return;
     QPointer<OpeningBalancesController> self(this);
     const AppLocalizations &loc = AppLocalizations::of();
@@ -481,14 +478,14 @@ QCoro::Task<void> OpeningBalancesController::deleteDocument()
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->delete_(kObDocument);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    WritePath::Write write;
+    write.send = [] { return ServerConnection::system()->delete_(kObDocument); };
+    write.fallback = AppLocalizations::of().sysAedDeleteError();
+    write.fallbackOnly = true;
+    QCoro::Task<std::optional<QVariant>> request = runWrite(std::move(write));
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(AppLocalizations::of().sysAedDeleteError());
-        co_return;
-    }
     Utils::showSnackBar(AppLocalizations::of().sysAedDeleteSuccess(), SnackBarType::success);
     m_selectedAid.reset();
     m_selectedBalanceKey.reset();

@@ -80,7 +80,7 @@ QCoro::Task<void> RateCenterController::load()
 
 QCoro::Task<void> RateCenterController::saveOptions(bool silent)
 {
-    if (!writeAllowed(QStringLiteral("update")))
+    if (!writeAllowed(QStringLiteral("update")) || busy())
         co_return;
     bool ok = false;
     const int typed = m_intervalText->text().trimmed().toInt(&ok);
@@ -97,22 +97,19 @@ QCoro::Task<void> RateCenterController::saveOptions(bool silent)
         {QStringLiteral("useDashboardRate"), m_useDashboardRate},
         {QStringLiteral("reqIntervalMin"), m_intervalMin},
     };
-    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->post(kRcOptions, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<std::optional<QVariant>> request =
+        runWrite([body] { return ServerConnection::system()->post(kRcOptions, body); });
+    const std::optional<QVariant> answer = co_await std::move(request);
+    if (!self || !answer)
         co_return;
-    if (result.isFailure()) {
-        showError(result.error());
-        co_return;
-    }
     if (!silent)
         Utils::showSnackBar(AppLocalizations::of().sysRcOptionsSaved(), SnackBarType::success);
 }
 
 QCoro::Task<void> RateCenterController::setOption(bool &field, bool on)
 {
-    if (!writeAllowed(QStringLiteral("update"))) {
-        // The switch shows the value it had.
+    // Refused, or while a write runs: the switch shows the value it had.
+    if (!writeAllowed(QStringLiteral("update")) || busy()) {
         emit changed();
         co_return;
     }

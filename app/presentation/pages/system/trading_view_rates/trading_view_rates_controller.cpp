@@ -96,8 +96,8 @@ QCoro::Task<void> TradingViewRatesController::load()
 
 QCoro::Task<void> TradingViewRatesController::saveOptions(bool value)
 {
-    if (!writeAllowed(QStringLiteral("update"))) {
-        // The switch shows the value it had.
+    // Refused, or while a write runs: the switch shows the value it had.
+    if (!writeAllowed(QStringLiteral("update")) || busy()) {
         emit changed();
         co_return;
     }
@@ -106,15 +106,20 @@ QCoro::Task<void> TradingViewRatesController::saveOptions(bool value)
     m_useAsDefaultRate = value;
     emit changed();
     const QVariantMap body{{QStringLiteral("useAsDefaultRate"), value}};
-    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->post(kTvOptions, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    WritePath::Write write;
+    write.send = [body] { return ServerConnection::system()->post(kTvOptions, body); };
+    write.lookUp = [this] { return lookUpByLoading(); };
+    QCoro::Task<WritePath::Outcome> request = writes()->run(std::move(write));
+    const WritePath::Outcome done = co_await std::move(request);
+    if (!self || done.ok())
         co_return;
-    if (result.isFailure()) {
-        m_useAsDefaultRate = before;
-        emit changed();
-        showError(result.error());
-    }
+    // Looked up instead of sent: the page shows what the server holds, once it could read it.
+    if (!done.sent && error().isEmpty())
+        co_return;
+    m_useAsDefaultRate = before;
+    emit changed();
+    if (done.sent)
+        showError(done.failure);
 }
 
 QCoro::Task<void> TradingViewRatesController::create()

@@ -1,0 +1,473 @@
+// The writes of pages that are not a form's save, pressed as a user presses
+// them over the real HTTP stack and the fake server: a second press while
+// the first is out sends nothing, and after a write whose answer was lost
+// the next press asks before anything more is sent.
+
+#include "app_routes.h"
+#include "core/container/get_it.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "core/network/http_client.h"
+#include "core/permissions/permission_service.h"
+#include "l10n/app_localizations.h"
+#include "presentation/pages/banks/bank_account_form/bank_account_form_controller.h"
+#include "presentation/pages/banks/bank_account_form/bank_account_form_page.h"
+#include "presentation/pages/system/branch_settings/branch_settings_controller.h"
+#include "presentation/pages/system/branch_settings/branch_settings_page.h"
+#include "presentation/pages/system/opening_balances/opening_balances_controller.h"
+#include "presentation/pages/system/opening_balances/opening_balances_page.h"
+#include "presentation/pages/system/rate_center/rate_center_controller.h"
+#include "presentation/pages/system/rate_center/rate_center_page.h"
+#include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
+#include "presentation/pages/system/trading_view_rates/trading_view_rates_page.h"
+#include "presentation/route_names/banks_route_names.h"
+#include "presentation/route_names/system_route_names.h"
+#include "presentation/shared/customers/customer_opening_balance_rail.h"
+#include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
+#include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/record/record_form_controller.h"
+#include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/toggle_switch.h"
+#include "presentation/widgets/list/model_rows_column.h"
+#include "presentation/widgets/overlays/snack_bar_host.h"
+#include "presentation/widgets/sheets/system_confirm.h"
+#include "presentation/widgets/utils.h"
+#include "doubt_answerer.h"
+#include "lost_answer.h"
+#include "sheet_test_helpers.h"
+#include "test_app.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+using namespace std::chrono_literals;
+
+namespace {
+QJsonValue json(const QByteArray &text)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(text);
+    return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+}
+
+// One write as a user starts it on its page.
+struct Subject
+{
+    // Opens the page ready for the press; false when it did not open.
+    std::function<bool()> open;
+    // Presses the write's control (choosing its row first where it needs one).
+    std::function<void()> press;
+    std::function<bool()> busy;
+    QByteArray method;
+    QString path;
+    // What the look-up reads.
+    QString lookUp;
+};
+
+const QString kCurrencies = api("/currencies");
+const QString kCenter = api("/exchange/rates/center");
+const QString kCenterOptions = api("/exchange/rates/center-options");
+const QString kBindings = api("/exchange/rates/tradingview");
+const QString kBindingOptions = api("/exchange/rates/tradingview/options");
+const QString kDocument = api("/trans/opening-balances");
+const QString kBranchFull = api("/branches/5/full");
+const QString kBranchStatus = api("/branches/5/account-status");
+const QString kBranchLines = api("/trans/opening-balances/91");
+const QString kRailLines = api("/trans/opening-balances/57");
+
+const QByteArray kDocumentAnswer = R"({"document": {"locked": %1, "genSanad": "12", "lastDate": "2025-03-21", "lines": 4},
+  "currencies": [{"id": 5, "symbol": "USD"}], "groups": [], "residual": {}})";
+
+QJsonObject branch(bool active)
+{
+    return QJsonObject{{"id", 5},
+                       {"aid", 91},
+                       {"name", "Main"},
+                       {"account", QJsonObject{{"number", "1101"}, {"active", active}, {"openDate", "2025-03-21"}}}};
+}
+
+const char *const kWrites[] = {"rate center: Save options", "rate center: Enable", "chart rates: default rate",
+                               "opening balances: Lock", "opening balances: Unlock",
+                               "opening balances: Delete document", "branch: Confirm balances",
+                               "branch: delete a line", "branch: Active", "branch: Inactive",
+                               "account rail: Add", "account rail: Delete"};
+} // namespace
+
+class TstWritePathPages : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void secondPressSendsNothing_data();
+    void secondPressSendsNothing();
+    void lostAnswerAsksBeforeAnotherPress_data();
+    void lostAnswerAsksBeforeAnotherPress();
+    void bankAccountCreateAsksBeforeASecondPost_data();
+    void bankAccountCreateAsksBeforeASecondPost();
+
+private:
+    Subject subject(const QString &write);
+    template<typename Page>
+    Page *openRoute(const QString &route, std::function<bool(Page *)> ready);
+    QStringList snacks() const;
+
+    std::unique_ptr<TestApp> m_app;
+    QWidget m_root;
+    std::unique_ptr<QSignalSpy> m_snacks;
+    QPointer<QWidget> m_rail;
+};
+
+void TstWritePathPages::initTestCase()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    m_app = std::make_unique<TestApp>();
+    attachAppRoutes(m_root, QSize(1280, 800));
+    m_root.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_root));
+    Utils::installSnackBarHost(&m_root);
+}
+
+void TstWritePathPages::init()
+{
+    m_app->server.reset();
+    m_app->signIn();
+    Utils::resetForTest();
+    m_snacks = std::make_unique<QSignalSpy>(SnackBarHost::instance(), &SnackBarHost::shown);
+    getIt.get<PermissionService>()->clear();
+    // A request left unanswered fails after a moment, not after the real minutes.
+    getIt.get<HttpClient>()->setTimeouts(15s, 20s, 300ms);
+    FakeServer &server = m_app->server;
+    server.setRoute("GET", kCurrencies, FakeReply::json(json(R"([{"id":3,"symbol":"USD"},{"id":5,"symbol":"EUR"}])")));
+    server.setRoute("GET", kCenter, FakeReply::json(QJsonArray{}));
+    server.setRoute("GET", kCenterOptions, FakeReply::json(QJsonObject{{"enable", false}, {"reqIntervalMin", 20}}));
+    server.setRoute("GET", kBindings + QStringLiteral("/exchanges"), FakeReply::json(QJsonArray{}));
+    server.setRoute("GET", kBindings, FakeReply::json(QJsonObject{{"rows", QJsonArray{}}, {"useAsDefaultRate", false}}));
+    server.setRoute("GET", kDocument, FakeReply::json(json(QByteArray(kDocumentAnswer).replace("%1", "false"))));
+    server.setRoute("GET", api("/ac-tables"), FakeReply::json(QJsonArray{}));
+    server.setRoute("GET", api("/branches/time-zones"), FakeReply::json(QJsonArray{}));
+    server.setRoute("GET", api("/counteries"), FakeReply::json(QJsonArray{}));
+    server.setRoute("GET", api("/countery-cities"), FakeReply::json(QJsonArray{}));
+    server.setRoute("GET", api("/branches/current"), FakeReply::json(branch(true)));
+    server.setRoute("GET", kBranchFull, FakeReply::json(branch(true)));
+    server.setRoute("GET", kBranchLines,
+                    FakeReply::json(json(R"([{"balances":[{"id":21,"currencyId":3,"amount":10,"isCreditor":false}]}])")));
+    server.setRoute("GET", kRailLines,
+                    FakeReply::json(json(R"([{"balances":[{"id":9,"currencyId":3,"amount":1500,"isCreditor":false}]}])")));
+    for (const QString &path : {kCenterOptions, kBindingOptions, kDocument})
+        server.setRoute("POST", path, FakeReply::json(QJsonObject{}));
+    for (const QString &path : {kDocument + QStringLiteral("/lock"), kDocument + QStringLiteral("/unlock"), kBranchStatus})
+        server.setRoute("PATCH", path, FakeReply::json(QJsonObject{}));
+    for (const QString &path : {kDocument, api("/trans/opening-balances/21"), api("/trans/opening-balances/9")})
+        server.setRoute("DELETE", path, FakeReply::json(QJsonObject{}));
+}
+
+void TstWritePathPages::cleanup()
+{
+    QTRY_VERIFY(!TestApp::requestsInFlight());
+    sheet_test::closeAll();
+    delete m_rail;
+    Router::instance().clear();
+    getIt.get<HttpClient>()->setTimeouts(15s, 20s, 25s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TstWritePathPages::cleanupTestCase()
+{
+    ControllerRegistry::instance().releaseAll();
+    m_app.reset();
+}
+
+QStringList TstWritePathPages::snacks() const
+{
+    QStringList out;
+    for (const QList<QVariant> &call : *m_snacks)
+        out << call.first().toString();
+    return out;
+}
+
+template<typename Page>
+Page *TstWritePathPages::openRoute(const QString &route, std::function<bool(Page *)> ready)
+{
+    if (!Router::instance().offAllNamed(route))
+        return nullptr;
+    auto *page = qobject_cast<Page *>(Router::instance().currentPage());
+    if (!page || !QTest::qWaitFor([page, ready] { return ready(page); }))
+        return nullptr;
+    return page;
+}
+
+Subject TstWritePathPages::subject(const QString &write)
+{
+    // The page of the row, once open.
+    auto rate = std::make_shared<QPointer<RateCenterPage>>();
+    auto chart = std::make_shared<QPointer<TradingViewRatesPage>>();
+    auto document = std::make_shared<QPointer<OpeningBalancesPage>>();
+    auto branchPage = std::make_shared<QPointer<BranchSettingsPage>>();
+    Subject s;
+    if (write.startsWith(QLatin1String("rate center"))) {
+        s.open = [this, rate] {
+            *rate = openRoute<RateCenterPage>(SystemRoutes::rateCenter,
+                                              [](RateCenterPage *p) { return !p->controller()->loading(); });
+            return !rate->isNull();
+        };
+        s.busy = [rate] { return *rate && (*rate)->controller()->busy(); };
+        s.method = "POST";
+        s.path = kCenterOptions;
+        s.lookUp = kCenterOptions;
+        if (write.endsWith(QLatin1String("Save options")))
+            s.press = [rate] { QTest::mouseClick((*rate)->saveOptionsButton(), Qt::LeftButton); };
+        else
+            s.press = [rate] { QTest::mouseClick((*rate)->enableSwitch()->toggle(), Qt::LeftButton); };
+    } else if (write.startsWith(QLatin1String("chart rates"))) {
+        s.open = [this, chart] {
+            *chart = openRoute<TradingViewRatesPage>(SystemRoutes::tradingView,
+                                                     [](TradingViewRatesPage *p) { return !p->controller()->loading(); });
+            return !chart->isNull();
+        };
+        s.busy = [chart] { return *chart && (*chart)->controller()->busy(); };
+        s.press = [chart] { QTest::mouseClick((*chart)->useAsDefaultSwitch()->toggle(), Qt::LeftButton); };
+        s.method = "POST";
+        s.path = kBindingOptions;
+        s.lookUp = kBindings;
+    } else if (write.startsWith(QLatin1String("opening balances"))) {
+        const bool locked = write.endsWith(QLatin1String("Unlock"));
+        s.open = [this, document, locked] {
+            m_app->server.setRoute("GET", kDocument,
+                                   FakeReply::json(json(QByteArray(kDocumentAnswer).replace("%1", locked ? "true" : "false"))));
+            *document = openRoute<OpeningBalancesPage>(SystemRoutes::openingBalances,
+                                                       [](OpeningBalancesPage *p) { return !p->controller()->loading(); });
+            return !document->isNull();
+        };
+        s.busy = [document] { return *document && (*document)->controller()->busy(); };
+        s.lookUp = kDocument;
+        if (write.endsWith(QLatin1String("Delete document"))) {
+            s.press = [document] { QTest::mouseClick((*document)->deleteDocumentButton(), Qt::LeftButton); };
+            s.method = "DELETE";
+            s.path = kDocument;
+        } else {
+            s.press = [document] { QTest::mouseClick((*document)->lockButton(), Qt::LeftButton); };
+            s.method = "PATCH";
+            s.path = kDocument + (locked ? QStringLiteral("/unlock") : QStringLiteral("/lock"));
+        }
+    } else if (write.startsWith(QLatin1String("branch"))) {
+        const bool activating = write.endsWith(QLatin1String(": Active"));
+        s.open = [this, branchPage, activating] {
+            // The account shows the other status, so that its button writes.
+            m_app->server.setRoute("GET", api("/branches/current"), FakeReply::json(branch(!activating)));
+            m_app->server.setRoute("GET", kBranchFull, FakeReply::json(branch(!activating)));
+            *branchPage = openRoute<BranchSettingsPage>(SystemRoutes::branchSettings, [](BranchSettingsPage *p) {
+                return !p->controller()->showsLoading() && !p->controller()->balancesBusy();
+            });
+            return !branchPage->isNull();
+        };
+        s.busy = [branchPage] { return *branchPage && (*branchPage)->controller()->writes()->busy(); };
+        s.lookUp = kBranchLines;
+        if (write.endsWith(QLatin1String("Confirm balances"))) {
+            s.press = [branchPage] { QTest::mouseClick((*branchPage)->confirmBalanceButton(), Qt::LeftButton); };
+            s.method = "POST";
+            s.path = kDocument;
+        } else if (write.endsWith(QLatin1String("delete a line"))) {
+            s.press = [branchPage] {
+                QTreeWidget *tree = (*branchPage)->balanceLines();
+                if (tree->topLevelItemCount() > 0)
+                    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                                      tree->visualItemRect(tree->topLevelItem(0)).center());
+                QTest::mouseClick((*branchPage)->deleteBalanceButton(), Qt::LeftButton);
+            };
+            s.method = "DELETE";
+            s.path = api("/trans/opening-balances/21");
+        } else {
+            s.press = [branchPage, activating] {
+                QTest::mouseClick(activating ? (*branchPage)->activateButton() : (*branchPage)->deactivateButton(),
+                                  Qt::LeftButton);
+            };
+            s.method = "PATCH";
+            s.path = kBranchStatus;
+            s.lookUp = kBranchFull;
+        }
+    } else if (write.startsWith(QLatin1String("account rail"))) {
+        const bool adding = write.endsWith(QLatin1String("Add"));
+        auto rail = std::make_shared<QPointer<CustomerOpeningBalanceRail>>();
+        s.open = [this, rail, adding] {
+            auto *shown = new CustomerOpeningBalanceRail(57, true, std::nullopt);
+            shown->resize(420, 700);
+            shown->show();
+            m_rail = shown;
+            *rail = shown;
+            CustomerOpeningBalanceRailController *c = shown->controller();
+            if (!QTest::qWaitFor([c, shown] { return c->currencies().size() == 2 && shown->rowsColumn()->count() == 1; }))
+                return false;
+            if (adding) {
+                if (!sheet_test::choose(shown->currencySelect(), QStringLiteral("USD")))
+                    return false;
+                auto *debit = static_cast<SystemTextField *>(shown->debitField());
+                debit->lineEdit()->selectAll();
+                QTest::keyClicks(debit->lineEdit(), QStringLiteral("25"));
+            }
+            return true;
+        };
+        s.busy = [rail] { return *rail && (*rail)->controller()->busy(); };
+        s.lookUp = kRailLines;
+        if (adding) {
+            s.press = [rail] { QTest::mouseClick((*rail)->addButton()->button(), Qt::LeftButton); };
+            s.method = "POST";
+            s.path = kDocument;
+        } else {
+            s.press = [rail] {
+                if ((*rail)->rowsColumn()->count() > 0)
+                    QTest::mouseClick((*rail)->rowButton(0), Qt::LeftButton);
+                QTest::mouseClick((*rail)->deleteButton()->button(), Qt::LeftButton);
+            };
+            s.method = "DELETE";
+            s.path = api("/trans/opening-balances/9");
+        }
+    }
+    return s;
+}
+
+void TstWritePathPages::secondPressSendsNothing_data()
+{
+    QTest::addColumn<QString>("write");
+    for (const char *write : kWrites)
+        QTest::newRow(write) << QString::fromLatin1(write);
+}
+
+// Pressed again at once, and again while the first is out: one request.
+void TstWritePathPages::secondPressSendsNothing()
+{
+    QFETCH(QString, write);
+    const Subject s = subject(write);
+    QVERIFY(s.open && s.open());
+    FakeServer &server = m_app->server;
+    DoubtAnswerer answerer;
+    FakeHold held = server.hold(s.method, s.path);
+    s.press();
+    s.press();
+    QTRY_COMPARE(held.caught(), 1);
+    QVERIFY(s.busy());
+    s.press();
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count(s.method, s.path), 1);
+    held.release();
+    QTRY_VERIFY(!s.busy());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count(s.method, s.path), 1);
+    QCOMPARE(answerer.doubtAsked, 0);
+}
+
+void TstWritePathPages::lostAnswerAsksBeforeAnotherPress_data()
+{
+    QTest::addColumn<QString>("write");
+    for (const char *write : kWrites)
+        QTest::newRow(write) << QString::fromLatin1(write);
+}
+
+// Its answer lost (a dropped connection; a delete, which the network may send
+// again by itself, never answered): the page says the outcome is unknown, the
+// next press asks and, looked up, sends nothing; the one after sends once.
+void TstWritePathPages::lostAnswerAsksBeforeAnotherPress()
+{
+    QFETCH(QString, write);
+    const Subject s = subject(write);
+    QVERIFY(s.open && s.open());
+    FakeServer &server = m_app->server;
+    DoubtAnswerer answerer;
+    const Loss loss = s.method == "DELETE" ? Loss::neverAnswered : Loss::dropped;
+    auto lost = std::make_unique<FakeHold>(loseNext(server, s.method, s.path, loss));
+    s.press();
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().postUnanswered()));
+    QTRY_VERIFY(!s.busy());
+    lost.reset();
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count(s.method, s.path), 1);
+
+    const int looked = server.count("GET", s.lookUp);
+    s.press();
+    QTRY_COMPARE(answerer.doubtAsked, 1);
+    QTRY_VERIFY(server.count("GET", s.lookUp) > looked);
+    QTRY_VERIFY(!s.busy());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count(s.method, s.path), 1);
+
+    s.press();
+    QTRY_COMPARE(server.count(s.method, s.path), 2);
+    QTRY_VERIFY(!s.busy());
+    QCOMPARE(answerer.doubtAsked, 1);
+}
+
+void TstWritePathPages::bankAccountCreateAsksBeforeASecondPost_data()
+{
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("pressed again while the create is out") << false;
+    QTest::newRow("pressed again after the create was dropped") << true;
+}
+
+// The bank account form saves on the record-form base, whose create asks
+// before a second post once its answer was lost.
+void TstWritePathPages::bankAccountCreateAsksBeforeASecondPost()
+{
+    if constexpr (!std::is_base_of_v<RecordFormController, BankAccountFormController>)
+        QSKIP("the bank account form saves on the record-form base once it has moved there");
+    QFETCH(bool, dropped);
+    FakeServer &server = m_app->server;
+    const QString banks = api("/banks");
+    server.setRoute("GET", api("/local-banks"), FakeReply::json(json(R"([{"id":5,"name":"Alpha","counteryId":7}])")));
+    server.setRoute("POST", banks, FakeReply::json(QJsonObject{{"id", 11}, {"accountId", 77}, {"accountNo", "2002"}}));
+    // Everything else the form reads (its balance rail) answers empty.
+    server.setRoute("*", api("/*"), FakeReply::json(QJsonArray{}));
+    QVERIFY(Router::instance().toNamed(BanksRoutes::createBank));
+    auto *page = qobject_cast<BankAccountFormPage *>(Router::instance().currentPage());
+    QVERIFY(page);
+    QTRY_VERIFY(!page->controller()->loading());
+    page->controller()->setLocalBank(5);
+    for (SystemTextField *field : {page->accountNumberField(), page->ownerField()}) {
+        field->lineEdit()->clear();
+        QTest::keyClicks(field->lineEdit(), QStringLiteral("IR55"));
+    }
+    // A question about the lost create is answered: not sent again, looked first.
+    DoubtAnswerer answerer;
+    if (!dropped) {
+        FakeHold held = server.hold("POST", banks);
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(held.caught(), 1);
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QVERIFY(m_app->requestBarrier());
+        QCOMPARE(server.count("POST", banks), 1);
+        held.release();
+        QTRY_VERIFY(!page->controller()->saving());
+    } else {
+        const FakeHold none = loseNext(server, "POST", banks, Loss::dropped);
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(server.count("POST", banks), 1);
+        QTRY_VERIFY(!page->controller()->saving());
+        // The form and what was typed stay.
+        QCOMPARE(page->ownerField()->lineEdit()->text(), QStringLiteral("IR55"));
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QTRY_COMPARE(answerer.doubtAsked, 1);
+        QTRY_VERIFY(!page->controller()->saving());
+    }
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", banks), 1);
+    QCOMPARE(answerer.doubtAsked, dropped ? 1 : 0);
+}
+
+QTEST_MAIN(TstWritePathPages)
+#include "tst_write_path_pages.moc"
