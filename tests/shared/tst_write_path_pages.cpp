@@ -25,7 +25,6 @@
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 #include "presentation/shared/fields/lookup_select.h"
-#include "presentation/shared/record/record_form_controller.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -52,7 +51,6 @@
 
 #include <functional>
 #include <memory>
-#include <type_traits>
 
 using namespace std::chrono_literals;
 
@@ -423,8 +421,6 @@ void TstWritePathPages::bankAccountCreateAsksBeforeASecondPost_data()
 // before a second post once its answer was lost.
 void TstWritePathPages::bankAccountCreateAsksBeforeASecondPost()
 {
-    if constexpr (!std::is_base_of_v<RecordFormController, BankAccountFormController>)
-        QSKIP("the bank account form saves on the record-form base once it has moved there");
     QFETCH(bool, dropped);
     FakeServer &server = m_app->server;
     const QString banks = api("/banks");
