@@ -30,6 +30,7 @@
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "dev_fixtures_window.h"
 #include "keyboard_driver.h"
@@ -45,6 +46,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace keyboard_test;
@@ -487,14 +489,23 @@ void TstVoucherFrameFit::journalTotalsInView_data()
     }
 }
 
-// The journal voucher's totals stand right under its rows and on the first
-// screen, however many rows it holds; the ledger reads from the other side
-// in Persian.
+// The journal voucher's totals stay on screen, however many rows it holds
+// and however far the form is scrolled: the rows scroll, the totals do not.
+// Drawn in the language's own face, as the program draws it; the ledger
+// reads from the other side in Persian.
 void TstVoucherFrameFit::journalTotalsInView()
 {
     QFETCH(int, rows);
     QFETCH(QString, language);
     QFETCH(QSize, size);
+    const QFont font = QApplication::font();
+    const QPalette palette = QApplication::palette();
+    AppThemes::appTheme(QLocale(language)).applyTo(*qApp);
+    const auto plain = qScopeGuard([font, palette] {
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(font);
+        QApplication::setPalette(palette);
+    });
     // The first row debits what the others credit, 100 each.
     QJsonArray lines{QJsonObject{{"aid", 44}, {"debit", 100.0 * (rows - 1)}, {"credit", 0}, {"description", "rent"}}};
     for (int row = 1; row < rows; ++row)
@@ -519,16 +530,37 @@ void TstVoucherFrameFit::journalTotalsInView()
     QVERIFY(window.app().requestBarrier());
     auto *shell = page->findChild<OpsFormShell *>();
     QVERIFY(shell);
-
     JournalLinesList *ledger = page->linesList();
     QTRY_VERIFY(ledger->area()->isShowingTable());
     QWidget *totals = page->totals();
-    QTRY_VERIFY2(offFirstScreen(shell, totals).isEmpty(), qPrintable(offFirstScreen(shell, totals)));
-    // Right under the rows, nothing between them.
-    const QRect table = boxIn(ledger, shell);
-    QVERIFY2(boxIn(totals, shell).top() - table.bottom() <= 16,
-             qPrintable(QStringLiteral("rows end at %1, totals start at %2").arg(table.bottom()).arg(boxIn(totals, shell).top())));
-    QVERIFY(offFirstScreen(shell, ledger).isEmpty());
+    QWidget *root = &window.root();
+    const auto whereTotals = [totals, root] {
+        const QRect box(totals->mapTo(root, QPoint(0, 0)), totals->size());
+        const QRect shown = totals->visibleRegion().boundingRect();
+        return QStringLiteral("totals at %1,%2 %3x%4, %5x%6 of it shown, in a window of %7x%8")
+            .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+            .arg(shown.width()).arg(shown.height()).arg(root->width()).arg(root->height());
+    };
+    const auto inView = [totals, root] {
+        const QRect box(totals->mapTo(root, QPoint(0, 0)), totals->size());
+        return totals->isVisible() && root->rect().contains(box) && totals->visibleRegion().boundingRect() == totals->rect();
+    };
+    QTRY_VERIFY2(inView(), qPrintable(whereTotals()));
+    // Its figures whole inside it.
+    for (QLabel *figure : totals->findChildren<QLabel *>()) {
+        const QRect box(figure->mapTo(totals, QPoint(0, 0)), figure->size());
+        QVERIFY2(totals->rect().contains(box) && figure->fontMetrics().horizontalAdvance(figure->text()) <= figure->width(),
+                 qPrintable(figure->text()));
+    }
+    // Scrolled to the form's end and back, the totals stay where they are.
+    const QPoint at = totals->mapTo(root, QPoint(0, 0));
+    QScrollBar *scroll = shell->scrollArea()->verticalScrollBar();
+    for (const int value : {scroll->maximum(), scroll->minimum()}) {
+        scroll->setValue(value);
+        QCoreApplication::processEvents();
+        QVERIFY2(inView(), qPrintable(whereTotals()));
+        QCOMPARE(totals->mapTo(root, QPoint(0, 0)), at);
+    }
     // The row number stands first in the reading direction.
     QHeaderView *header = ledger->area()->table()->header();
     const bool rowNumberFirst = language == QLatin1String("fa")

@@ -77,6 +77,7 @@ OpsFormShell::OpsFormShell(QWidget *header, const QList<QWidget *> &children, QW
     // The sections in one box: they read as a whole before the side panel.
     auto *sections = new QWidget(content);
     sections->setObjectName(QStringLiteral("opsFormSections"));
+    m_sectionsBox = sections;
     m_sections = new QVBoxLayout(sections);
     m_sections->setContentsMargins(0, 0, 0, 0);
     m_sections->setSpacing(0);
@@ -120,6 +121,45 @@ void OpsFormShell::setSidePanel(QWidget *panel)
     // The direction mirrors in a right-to-left page, so the end is the reading end.
     m_body->addWidget(m_side, 0, Qt::AlignTop);
     placeSidePanel(true);
+}
+
+void OpsFormShell::setPinnedStrip(QWidget *strip)
+{
+    if (!m_pinned) {
+        m_pinned = new QWidget(this);
+        m_pinned->setObjectName(QStringLiteral("opsFormPinned"));
+        m_pinned->setAttribute(Qt::WA_StyledBackground);
+        m_pinned->setStyleSheet(QStringLiteral("QWidget#opsFormPinned { background: %1; border-top: 1px solid %2; }")
+                                    .arg(AppColors::css(AppColors::pageBackground),
+                                         AppColors::css(AppColors::outlineVariant)));
+        m_pinnedRow = new QHBoxLayout(m_pinned);
+        m_pinnedRow->setSpacing(0);
+        static_cast<QVBoxLayout *>(layout())->addWidget(m_pinned);
+        // The sections move with the window, the side panel and the scroll bar.
+        m_sectionsBox->installEventFilter(this);
+    }
+    while (QLayoutItem *item = m_pinnedRow->takeAt(0)) {
+        if (QWidget *old = item->widget())
+            old->deleteLater();
+        delete item;
+    }
+    if (strip)
+        m_pinnedRow->addWidget(strip);
+    m_pinned->setVisible(strip != nullptr);
+    placePinnedStrip();
+}
+
+void OpsFormShell::placePinnedStrip()
+{
+    if (!m_pinned)
+        return;
+    // Layout margins do not mirror: from the shell's own left and right.
+    const QRect sections(m_sectionsBox->mapTo(this, QPoint(0, 0)), m_sectionsBox->size());
+    const int left = std::max(0, sections.left());
+    const int right = std::max(0, width() - sections.right() - 1);
+    const QMargins margins(left, 6, right, 6);
+    if (m_pinnedRow->contentsMargins() != margins)
+        m_pinnedRow->setContentsMargins(margins);
 }
 
 void OpsFormShell::setSidePanel(const QList<QWidget *> &parts)
@@ -382,6 +422,8 @@ bool OpsFormShell::eventFilter(QObject *watched, QEvent *event)
     if ((t == QEvent::Resize && watched == m_scroll->viewport())
         || ((t == QEvent::ShowToParent || t == QEvent::HideToParent) && m_side && watched == m_side))
         capWidth();
+    if (watched == m_sectionsBox && (t == QEvent::Move || t == QEvent::Resize))
+        placePinnedStrip();
     if (watched == m_toolbar && t == QEvent::LayoutRequest) {
         // Buttons shown, hidden or rebuilt: measure again.
         fitToolbar();

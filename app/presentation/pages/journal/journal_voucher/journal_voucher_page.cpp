@@ -64,7 +64,7 @@ JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWi
     // Solid disabled colours while blocked rather than a faded block, so
     // every text stays readable.
     // The header's fields in two columns on a wide window, the ledger under
-    // them at the full width: its rows, the totals right under the rows.
+    // them at the full width; its totals stay on screen under the form.
     m_form = new QWidget;
     m_form->setObjectName(QStringLiteral("jvFormBlock"));
     auto *form = new QVBoxLayout(m_form);
@@ -82,7 +82,9 @@ JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWi
             c->copyToNew();
     });
     OpsFormShell *shell = m_frame.build(this, loc.homeJournalVoucher(), content, {m_copy});
-    // The rows give way to the totals: both stay on the screen.
+    // The totals do not scroll: however tall the form, they stay in view.
+    shell->setPinnedStrip(m_totals);
+    // The rows take what is left of the screen under their top, then scroll within.
     m_scroll = shell->scrollArea();
     m_scroll->viewport()->installEventFilter(this);
     m_lines->installEventFilter(this);
@@ -175,8 +177,7 @@ QWidget *JournalVoucherPage::buildRowsSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     for (QWidget *part : {static_cast<QWidget *>(new SystemSectionHeader(loc.jvLines())),
-                          static_cast<QWidget *>(m_lineForm), static_cast<QWidget *>(m_lines),
-                          static_cast<QWidget *>(m_totals)})
+                          static_cast<QWidget *>(m_lineForm), static_cast<QWidget *>(m_lines)})
         column->addWidget(part);
     return rows;
 }
@@ -194,10 +195,9 @@ void JournalVoucherPage::fitLedger()
     QWidget *content = m_scroll ? m_scroll->widget() : nullptr;
     if (!content || !m_lines->isVisible())
         return;
-    // What is left of the screen under the rows' top, less the totals and
-    // the form's bottom margin.
+    // What is left of the screen under the rows' top, less the form's bottom margin.
     const int top = m_lines->mapTo(content, QPoint(0, 0)).y();
-    const int room = m_scroll->viewport()->height() - top - m_totals->sizeHint().height() - 8 - 24;
+    const int room = m_scroll->viewport()->height() - top - 8 - 24;
     m_lines->setMaxRowsHeight(room);
 }
 
