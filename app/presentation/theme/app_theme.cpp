@@ -3,6 +3,7 @@
 #include "presentation/theme/readable_placeholders.h"
 
 #include "presentation/resource/app_dimens.h"
+#include "presentation/theme/focus_ring_style.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/theme/readable_placeholders.h"
 #include "presentation/widgets/fields/system_field_style.h"
@@ -74,6 +75,7 @@ void AppTheme::applyTo(QApplication &app) const
 
 void AppTheme::applyBase(QApplication &app) const
 {
+    FocusRingStyle::install();
     app.setFont(font);
     app.setPalette(palette);
 }
@@ -258,15 +260,22 @@ QString AppThemes::styleSheet()
                         " border: 1px solid %2; border-radius: %3; padding: 0; font-weight: 700; }\n"
                         "QPushButton[buttonType=\"redOutline\"]:disabled { color: %4; border-color: %5; }\n")
              .arg(C::css(C::white), C::css(C::red), radius, C::css(C::disabledText), C::css(C::outlineVariant));
-    // The keyboard focus on a rounded button: a ring in the focus colour instead of a square frame.
-    s += QStringLiteral("QPushButton[buttonType=\"greenFill\"]:focus, QPushButton[buttonType=\"greenOutline\"]:focus,"
-                        " QPushButton[buttonType=\"redOutline\"]:focus, QPushButton[kitButton=\"filled\"]:focus,"
-                        " QPushButton[kitButton=\"outlined\"]:focus { outline: none; border: 2px solid %1; }\n")
-             .arg(C::css(C::primaryBlue));
+    // The keyboard focus on a rounded button: a ring instead of a square frame, in
+    // the focus colour on a white button and in the dark one on a filled button.
+    s += QStringLiteral("QPushButton[buttonType=\"greenOutline\"]:focus, QPushButton[buttonType=\"redOutline\"]:focus,"
+                        " QPushButton[kitButton=\"outlined\"]:focus { outline: none; border: 2px solid %1; }\n"
+                        "QPushButton[buttonType=\"greenFill\"]:focus, QPushButton[kitButton=\"filled\"]:focus"
+                        " { outline: none; border: 2px solid %2; }\n")
+             .arg(C::css(C::primaryBlue), C::css(C::focusOnFill));
     // Tool buttons show the focus too: a ring, white on the blue bars.
     s += focusRing(QStringLiteral("QToolButton"));
     s += focusRing(QStringLiteral("CustomAppBar QToolButton"), 8, C::white);
+    // A text button on a blue bar (a page's Done): white, its ring white too.
+    s += QStringLiteral("CustomAppBar QPushButton[kitButton=\"text\"] { color: %1; }\n"
+                        "CustomAppBar QPushButton[kitButton=\"text\"]:focus { border-color: %1; }\n")
+             .arg(C::css(C::white));
     s += focusRing(QStringLiteral("QCheckBox"), 6);
+    s += focusRing(QStringLiteral("QRadioButton"), 6);
     // Buttons in a form's toolbar: as high as the row, as wide as their text.
     s += QStringLiteral("QPushButton[kitToolbar=\"true\"] { padding: 0 16px; border-radius: 17px; }\n");
     // Text buttons (dialogs, retry, clear).
@@ -287,14 +296,18 @@ QString AppThemes::styleSheet()
              .arg(C::css(C::white), C::css(C::darkText), C::css(C::paleGrey), px(d.text12),
                   C::css(C::lightBlue, 0.2), C::css(C::primaryBlue), C::css(C::disabledText));
     // The keyboard focus on chips, text buttons and switches drawn as check boxes.
-    s += QStringLiteral("QPushButton[kitChip=\"true\"]:focus { outline: none; border: 2px dashed %1; }\n"
+    // A chip's focus in the dark ring, apart from the blue of a chosen chip
+    // (a pixel wider there, so it reads against the blue too); the chip keeps its size.
+    s += QStringLiteral("QPushButton[kitChip=\"true\"]:focus { outline: none; border: 2px solid %2; padding: 7px 9px; }\n"
+                        "QPushButton[kitChip=\"true\"][selected=\"true\"]:focus { border: 3px solid %2; padding: 7px 9px; }\n"
                         "QPushButton[kitButton=\"text\"]:focus { outline: none; border: 2px solid %1;"
                         " border-radius: 8px; padding: 6px 10px; }\n"
                         "QCheckBox[kitSwitch=\"true\"]:focus { outline: none; border: 2px solid %1;"
                         " border-radius: 12px; }\n"
                         "QWidget#accordionHeader { border: 2px solid transparent; border-radius: 12px; }\n"
-                        "QWidget#accordionHeader:focus { border: 2px solid %1; }\n")
-             .arg(C::css(C::primaryBlue));
+                        "QWidget#accordionHeader:focus { border: 2px solid %1; }\n"
+                        "QFrame[kitCard=\"tile\"]:focus { border: 2px solid %1; }\n")
+             .arg(C::css(C::primaryBlue), C::css(C::focusOnFill));
     // A toolbar button that shows its key under its label: the label moves up.
     s += QStringLiteral("QPushButton[kitShortcut=\"true\"], QPushButton[kitShortcut=\"true\"]:focus"
                         " { padding-top: 0; padding-bottom: 12px; }\n");
