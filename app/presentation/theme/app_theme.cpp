@@ -3,9 +3,10 @@
 #include "presentation/theme/readable_placeholders.h"
 
 #include "presentation/resource/app_dimens.h"
-#include "presentation/theme/focus_ring_style.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/focus_ring_style.h"
 #include "presentation/theme/readable_placeholders.h"
+#include "presentation/theme/window_style_sheet.h"
 #include "presentation/widgets/fields/system_field_style.h"
 
 #include <QApplication>
@@ -71,6 +72,13 @@ void AppTheme::applyTo(QApplication &app) const
     applyBase(app);
     ReadablePlaceholders::install(app);
     app.setStyleSheet(styleSheet);
+}
+
+void AppTheme::applyTo(QApplication &app, QWidget *window) const
+{
+    applyBase(app);
+    ReadablePlaceholders::install(app);
+    WindowStyleSheet::apply(window, styleSheet);
 }
 
 void AppTheme::applyBase(QApplication &app) const
