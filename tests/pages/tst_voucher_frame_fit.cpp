@@ -44,6 +44,7 @@
 #include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScopeGuard>
@@ -292,7 +293,8 @@ void TstVoucherFrameFit::balancesInTheSidePanel_data()
                                                {OrdersRoutes::paymentOrder, 1},
                                                {OrdersRoutes::receiveOrder, 1},
                                                {CustomersRoutes::partnerCommission, 1},
-                                               {TransfersRoutes::transferToAccount, 6}, // two in each of three modes
+                                               // Two for the mode shown; another mode's come with it.
+                                               {TransfersRoutes::transferToAccount, 2},
                                                {TransfersRoutes::transferPayForUs, 2},
                                                {BanksRoutes::bankDeposit, 1}};
     for (const auto &[route, rails] : forms) {
@@ -330,6 +332,16 @@ void TstVoucherFrameFit::balancesInTheSidePanel()
     QCOMPARE(found.size(), rails);
     for (BanksAccountBalanceRail *rail : found)
         QVERIFY(rail == side || side->isAncestorOf(rail));
+    if (route == TransfersRoutes::transferToAccount) {
+        // The next mode's two parties join the same panel when it first shows.
+        QList<QPushButton *> modes = page->findChildren<QPushButton *>(QStringLiteral("choiceChip"));
+        QVERIFY(modes.size() >= 2);
+        QTest::mouseClick(modes.at(1), Qt::LeftButton);
+        QTRY_COMPARE(page->findChildren<BanksAccountBalanceRail *>().size(), 4);
+        for (BanksAccountBalanceRail *rail : page->findChildren<BanksAccountBalanceRail *>())
+            QVERIFY(side->isAncestorOf(rail));
+        QTest::mouseClick(modes.at(0), Qt::LeftButton);
+    }
     const bool wide = size.width() >= 1100;
     QTRY_COMPARE(shell->sidePanelBeside(), wide);
 

@@ -178,6 +178,17 @@ void OpsFormShell::setSidePanel(const QList<QWidget *> &parts)
     showSidePanelWithParts();
 }
 
+void OpsFormShell::addSidePart(QWidget *part)
+{
+    if (!m_side || !m_sideStacked) {
+        setSidePanel(QList<QWidget *>{part});
+        return;
+    }
+    static_cast<QVBoxLayout *>(m_side->layout())->addWidget(part);
+    part->installEventFilter(this);
+    showSidePanelWithParts();
+}
+
 void OpsFormShell::showSidePanelWithParts()
 {
     if (!m_side || !m_sideStacked)

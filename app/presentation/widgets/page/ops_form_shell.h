@@ -38,6 +38,8 @@ public:
     // Several such parts (two accounts' balances) stacked in one side panel,
     // which takes room only while one of them shows.
     void setSidePanel(const QList<QWidget *> &parts);
+    // One more such part, for a form that builds a part later.
+    void addSidePart(QWidget *part);
     QWidget *sidePanel() const { return m_side; }
     bool sidePanelBeside() const { return m_sideBeside; }
     // A strip under the sections that does not scroll with them (a ledger's
