@@ -493,7 +493,7 @@ void TstVoucherFrameFit::journalTotalsInView_data()
     QTest::addColumn<QSize>("size");
     for (const int rows : {3, 15}) {
         for (const char *language : {"en", "fa"}) {
-            for (const QSize size : {QSize(1280, 800), QSize(1024, 640)}) {
+            for (const QSize size : {QSize(1920, 1080), QSize(1280, 800), QSize(1024, 640)}) {
                 QTest::addRow("%d rows %s %dx%d", rows, language, size.width(), size.height())
                     << rows << QString::fromLatin1(language) << size;
             }
@@ -564,14 +564,22 @@ void TstVoucherFrameFit::journalTotalsInView()
         QVERIFY2(totals->rect().contains(box) && figure->fontMetrics().horizontalAdvance(figure->text()) <= figure->width(),
                  qPrintable(figure->text()));
     }
+    // While the form fits the window, right under the rows, not at its foot.
+    QScrollBar *scrolled = shell->scrollArea()->verticalScrollBar();
+    if (scrolled->maximum() == 0) {
+        const int rowsEnd = ledger->mapTo(root, QPoint(0, ledger->height())).y();
+        const int totalsTop = totals->mapTo(root, QPoint(0, 0)).y();
+        QVERIFY2(totalsTop >= rowsEnd && totalsTop - rowsEnd <= 48,
+                 qPrintable(QStringLiteral("rows end at %1, totals start at %2").arg(rowsEnd).arg(totalsTop)));
+    }
     // Scrolled to the form's end and back, the totals stay where they are.
+    QCoreApplication::processEvents();
     const QPoint at = totals->mapTo(root, QPoint(0, 0));
     QScrollBar *scroll = shell->scrollArea()->verticalScrollBar();
     for (const int value : {scroll->maximum(), scroll->minimum()}) {
         scroll->setValue(value);
-        QCoreApplication::processEvents();
+        QTRY_COMPARE(totals->mapTo(root, QPoint(0, 0)), at);
         QVERIFY2(inView(), qPrintable(whereTotals()));
-        QCOMPARE(totals->mapTo(root, QPoint(0, 0)), at);
     }
     // The row number stands first in the reading direction.
     QHeaderView *header = ledger->area()->table()->header();

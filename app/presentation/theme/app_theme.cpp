@@ -279,7 +279,8 @@ QString AppThemes::styleSheet()
     s += focusRing(QStringLiteral("QToolButton"));
     s += focusRing(QStringLiteral("CustomAppBar QToolButton"), 8, C::white);
     // A text button on a blue bar (a page's Done): white, its ring white too.
-    s += QStringLiteral("CustomAppBar QPushButton[kitButton=\"text\"] { color: %1; }\n"
+    s += QStringLiteral("CustomAppBar QPushButton[kitButton=\"text\"], CustomAppBar QPushButton[kitButton=\"text\"]:disabled"
+                        " { color: %1; }\n"
                         "CustomAppBar QPushButton[kitButton=\"text\"]:focus { border-color: %1; }\n")
              .arg(C::css(C::white));
     s += focusRing(QStringLiteral("QCheckBox"), 6);
@@ -293,8 +294,12 @@ QString AppThemes::styleSheet()
     s += QStringLiteral("QPushButton[kitButton=\"filled\"] { background: %1; color: %2; border: none;"
                         " border-radius: 20px; padding: 10px 20px; font-weight: 600; }\n"
                         "QPushButton[kitButton=\"outlined\"] { background: %2; color: %3; border: 1px solid %4;"
-                        " border-radius: 20px; padding: 10px 20px; font-weight: 600; }\n")
-             .arg(C::css(C::lightBlue), C::css(C::white), C::css(C::primaryBlue), C::css(C::lightSlate));
+                        " border-radius: 20px; padding: 10px 20px; font-weight: 600; }\n"
+                        // Disabled: solid greys that still read, not the look of a button to press.
+                        "QPushButton[kitButton=\"filled\"]:disabled { background: %5; color: %6; }\n"
+                        "QPushButton[kitButton=\"text\"]:disabled { color: %6; }\n")
+             .arg(C::css(C::lightBlue), C::css(C::white), C::css(C::primaryBlue), C::css(C::lightSlate),
+                  C::css(C::disabledFill), C::css(C::disabledText));
     // Chips.
     s += QStringLiteral("QPushButton[kitChip=\"true\"] { background: %1; color: %2; border: 1px solid %3;"
                         " border-radius: 10px; padding: 8px 10px; font-size: %4; font-weight: 700; }\n"

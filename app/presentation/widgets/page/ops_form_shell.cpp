@@ -134,9 +134,15 @@ void OpsFormShell::setPinnedStrip(QWidget *strip)
                                          AppColors::css(AppColors::outlineVariant)));
         m_pinnedRow = new QHBoxLayout(m_pinned);
         m_pinnedRow->setSpacing(0);
-        static_cast<QVBoxLayout *>(layout())->addWidget(m_pinned);
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        // Under the sections while they are shorter than the window, at the
+        // window's foot once they scroll: the form gives its stretch away.
+        column->setStretchFactor(m_scroll, 0);
+        column->addWidget(m_pinned);
+        column->addStretch(1);
         // The sections move with the window, the side panel and the scroll bar.
         m_sectionsBox->installEventFilter(this);
+        m_scroll->widget()->installEventFilter(this);
     }
     while (QLayoutItem *item = m_pinnedRow->takeAt(0)) {
         if (QWidget *old = item->widget())
@@ -153,6 +159,16 @@ void OpsFormShell::placePinnedStrip()
 {
     if (!m_pinned)
         return;
+    // The form as tall as its content and no taller, so the strip follows it.
+    QWidget *content = m_scroll->widget();
+    const int viewportWidth = m_scroll->viewport()->width();
+    // The least the scroll area lays the content out in, so it never scrolls by a few pixels.
+    const int natural = std::max(content->hasHeightForWidth() ? content->heightForWidth(viewportWidth)
+                                                              : content->sizeHint().height(),
+                                 content->minimumSizeHint().height());
+    const int frame = 2 * m_scroll->frameWidth();
+    if (m_scroll->maximumHeight() != natural + frame)
+        m_scroll->setMaximumHeight(natural + frame);
     // Layout margins do not mirror: from the shell's own left and right.
     const QRect sections(m_sectionsBox->mapTo(this, QPoint(0, 0)), m_sectionsBox->size());
     const int left = std::max(0, sections.left());
@@ -433,7 +449,8 @@ bool OpsFormShell::eventFilter(QObject *watched, QEvent *event)
     if ((t == QEvent::Resize && watched == m_scroll->viewport())
         || ((t == QEvent::ShowToParent || t == QEvent::HideToParent) && m_side && watched == m_side))
         capWidth();
-    if (watched == m_sectionsBox && (t == QEvent::Move || t == QEvent::Resize))
+    if ((watched == m_sectionsBox && (t == QEvent::Move || t == QEvent::Resize))
+        || (m_pinned && watched == m_scroll->widget() && t == QEvent::LayoutRequest))
         placePinnedStrip();
     if (watched == m_toolbar && t == QEvent::LayoutRequest) {
         // Buttons shown, hidden or rebuilt: measure again.

@@ -43,7 +43,8 @@ public:
     QWidget *sidePanel() const { return m_side; }
     bool sidePanelBeside() const { return m_sideBeside; }
     // A strip under the sections that does not scroll with them (a ledger's
-    // totals): always on screen, as wide as the sections and under them.
+    // totals): right under them while they fit the window, at its foot once
+    // they scroll; always on screen, as wide as the sections.
     void setPinnedStrip(QWidget *strip);
     QWidget *pinnedStrip() const { return m_pinned; }
     // The side panel's width beside the sections when its content needs no
@@ -93,7 +94,8 @@ private:
     void capWidth();
     // A stacked side panel shows while one of its parts does.
     void showSidePanelWithParts();
-    // The pinned strip under the sections, whatever their margins and the scroll bar.
+    // The pinned strip under the sections, whatever their margins and the
+    // scroll bar; the form no taller than its content.
     void placePinnedStrip();
     // Compact when the toolbar's row at full size is wider than the form.
     void fitToolbar();
