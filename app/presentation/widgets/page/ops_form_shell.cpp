@@ -136,10 +136,10 @@ void OpsFormShell::setPinnedStrip(QWidget *strip)
         m_pinnedRow->setSpacing(0);
         auto *column = static_cast<QVBoxLayout *>(layout());
         // Under the sections while they are shorter than the window, at the
-        // window's foot once they scroll: the form gives its stretch away.
-        column->setStretchFactor(m_scroll, 0);
+        // window's foot once they scroll: the form takes the height it needs
+        // (its most, below), what is left goes under the strip.
         column->addWidget(m_pinned);
-        column->addStretch(1);
+        column->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
         // The sections move with the window, the side panel and the scroll bar.
         m_sectionsBox->installEventFilter(this);
         m_scroll->widget()->installEventFilter(this);

@@ -27,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,12 +81,8 @@ JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWi
             c->copyToNew();
     });
     OpsFormShell *shell = m_frame.build(this, loc.homeJournalVoucher(), content, {m_copy});
-    // The totals do not scroll: however tall the form, they stay in view.
+    // The rows scroll with the form; the totals do not, however many rows.
     shell->setPinnedStrip(m_totals);
-    // The rows take what is left of the screen under their top, then scroll within.
-    m_scroll = shell->scrollArea();
-    m_scroll->viewport()->installEventFilter(this);
-    m_lines->installEventFilter(this);
 
     connect(controller, &PageController::changed, this, &JournalVoucherPage::render);
     render();
@@ -180,25 +175,6 @@ QWidget *JournalVoucherPage::buildRowsSection()
                           static_cast<QWidget *>(m_lineForm), static_cast<QWidget *>(m_lines)})
         column->addWidget(part);
     return rows;
-}
-
-bool JournalVoucherPage::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if ((m_scroll && watched == m_scroll->viewport() && type == QEvent::Resize) || (watched == m_lines && type == QEvent::Move))
-        fitLedger();
-    return QWidget::eventFilter(watched, event);
-}
-
-void JournalVoucherPage::fitLedger()
-{
-    QWidget *content = m_scroll ? m_scroll->widget() : nullptr;
-    if (!content || !m_lines->isVisible())
-        return;
-    // What is left of the screen under the rows' top, less the form's bottom margin.
-    const int top = m_lines->mapTo(content, QPoint(0, 0)).y();
-    const int room = m_scroll->viewport()->height() - top - 8 - 24;
-    m_lines->setMaxRowsHeight(room);
 }
 
 bool JournalVoucherPage::showsLoadingBody() const
