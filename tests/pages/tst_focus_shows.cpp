@@ -82,6 +82,8 @@ private slots:
         QVERIFY(!stops.isEmpty());
         QStringList unseen;
         for (QWidget *stop : stops) {
+            // A button the page holds while it loads (Show) takes the focus once it is done.
+            QTRY_VERIFY2(stop->isEnabled(), qPrintable(describe(stop)));
             // Again if the page put its first field in focus meanwhile, as it
             // does once it has started.
             for (int tries = 0; tries < 2 && !stop->hasFocus(); ++tries) {
