@@ -15,7 +15,6 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTreeView>
 
@@ -89,6 +88,28 @@ private:
     }
 
     int pageRequests() const { return h.app->server.count("POST", kDaily); }
+
+    // The desk on a desktop window, its three deals rows of a table.
+    DealAlertPage *openDeskTable()
+    {
+        h.root.resize(1280, 800);
+        DealAlertPage *page = openDesk();
+        const bool table = page && QTest::qWaitFor([page] {
+            return page->listArea()->isShowingTable() && page->listArea()->tableModel()->rowCount() == 3;
+        });
+        return table ? page : nullptr;
+    }
+
+    // Where the second deal's row stands in the table's viewport, once laid out.
+    static QRect secondDeal(DealAlertPage *page)
+    {
+        QTreeView *table = page->listArea()->table();
+        const QModelIndex deal = page->listArea()->tableModel()->indexOfSource(1);
+        const bool shown = QTest::qWaitFor([table, deal] {
+            return table->viewport()->rect().contains(table->visualRect(deal));
+        });
+        return shown ? table->visualRect(deal) : QRect();
+    }
 
     static bool clickCardButton(DealAlertPage *page, int row, const QString &id)
     {
@@ -281,19 +302,13 @@ private slots:
     void deskTableOpensTheDeal()
     {
         QFETCH(bool, byKey);
-        h.root.resize(1280, 800);
-        const auto narrow = qScopeGuard([this] { h.root.resize(RecordListArea::tableFromWidth - 20, 900); });
-        DealAlertPage *page = openDesk();
+        DealAlertPage *page = openDeskTable();
         QVERIFY(page);
-        RecordListArea *area = page->listArea();
-        QTRY_VERIFY(area->isShowingTable());
-        QTRY_COMPARE(area->tableModel()->rowCount(), 3);
-        QTreeView *table = area->table();
+        QTreeView *table = page->listArea()->table();
         h.root.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&h.root));
-        const QModelIndex deal = area->tableModel()->indexOfSource(1);
-        QTRY_VERIFY(table->viewport()->rect().contains(table->visualRect(deal)));
-        const QRect second = table->visualRect(deal);
+        const QRect second = secondDeal(page);
+        QVERIFY(second.isValid());
         if (byKey) {
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, second.center());
             QTRY_VERIFY(table->hasFocus());
@@ -313,13 +328,8 @@ private slots:
     // while the deals are a table, for the deal the keyboard is on.
     void deskTableHasTheDealButtons()
     {
-        h.root.resize(1280, 800);
-        const auto narrow = qScopeGuard([this] { h.root.resize(RecordListArea::tableFromWidth - 20, 900); });
-        DealAlertPage *page = openDesk();
+        DealAlertPage *page = openDeskTable();
         QVERIFY(page);
-        RecordListArea *area = page->listArea();
-        QTRY_VERIFY(area->isShowingTable());
-        QTRY_COMPARE(area->tableModel()->rowCount(), 3);
         auto *share = page->findChild<QPushButton *>(u"dealShareButton"_s);
         auto *refresh = page->findChild<QPushButton *>(u"dealRefreshButton"_s);
         auto *view = page->findChild<QPushButton *>(u"dealViewButton"_s);
@@ -336,10 +346,9 @@ private slots:
         // No deal chosen yet: nothing to share.
         QVERIFY(!share->isEnabled() && !refresh->isEnabled() && !view->isEnabled());
 
-        QTreeView *table = area->table();
-        const QModelIndex deal = area->tableModel()->indexOfSource(1);
-        QTRY_VERIFY(table->viewport()->rect().contains(table->visualRect(deal)));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(deal).center());
+        const QRect second = secondDeal(page);
+        QVERIFY(second.isValid());
+        QTest::mouseClick(page->listArea()->table()->viewport(), Qt::LeftButton, {}, second.center());
         QTRY_VERIFY(share->isEnabled() && refresh->isEnabled() && view->isEnabled());
         QTest::mouseClick(share, Qt::LeftButton);
         QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
