@@ -9,6 +9,7 @@
 #include "core/session/running_jobs.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/font_preloader.h"
+#include "presentation/theme/window_style_sheet.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/page/session_end_guard.h"
 #include "presentation/widgets/utils.h"
@@ -93,6 +94,8 @@ void KovraApp::applyShell(const QString &languageCode)
         const AppTheme theme = AppThemes::appTheme(QLocale(languageCode));
         if (m_styleSheetDeferred)
             theme.applyBase(*app);
+        else if (m_rootView)
+            theme.applyTo(*app, m_rootView->window());
         else
             theme.applyTo(*app);
     }
@@ -119,8 +122,8 @@ void KovraApp::applyDeferredStyleSheet()
         m_firstPage->removeEventFilter(this);
     KovraAppController *controller = ControllerRegistry::instance().find<KovraAppController>();
     const QString code = controller ? controller->locale() : QString::fromLatin1(KovraAppController::kDefaultLocale);
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        app->setStyleSheet(AppThemes::appTheme(QLocale(code)).styleSheet);
+    if (m_rootView)
+        WindowStyleSheet::apply(m_rootView->window(), AppThemes::appTheme(QLocale(code)).styleSheet);
 }
 
 void KovraApp::measureAfterFrame()

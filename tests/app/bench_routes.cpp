@@ -2,10 +2,12 @@
 // of its own (this program started again with --server, serving the dev
 // fixtures and answering at once), the window at 1280x800 on the root page,
 // every built route of the route table is opened in turn as a menu press
-// does, then closed. Timed per route: press to the first frame painted after
-// the page's first answer was applied (to the first frame when it asks
-// nothing). The first route loads the feature pages' module and is reported
-// apart. The routes are read from the route table at run time, so pages added
+// does, then closed. Timed per route: press to the first frame painted once
+// the page's answers are all applied (no request left open; to the first
+// frame when it asks nothing), and where that time went, idle time apart:
+// the loop waiting between the last answer and that frame is time a timer or
+// an animation held the page back. The first route loads the feature pages'
+// module and is reported apart. The routes are read from the route table at run time, so pages added
 // later are walked too.
 //
 // The walk runs twice. Before each page opens and after it is closed, the live
@@ -18,7 +20,9 @@
 //
 // NORVALT_BENCH_ROWS=N[,M] fills the fixtures' lists up to N rows and the lists
 // of accounts and customers up to M (default 40,300), as a firm's data sizes
-// them; 0 serves the fixtures as they are.
+// them; 0 serves the fixtures as they are. NORVALT_BENCH_TRACE=1 prints every
+// event the loop delivered from the press to that frame (time, length, kind,
+// receiver), to find what a page waits on.
 
 #include <QtTest/QtTest>
 
@@ -29,6 +33,7 @@
 #include "core/navigation/router.h"
 #include "live_objects.h"
 #include "presentation/route_names/shell_route_names.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 #include "resident_memory.h"
@@ -41,6 +46,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMetaEnum>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
@@ -52,6 +58,7 @@
 #include <sys/prctl.h>
 
 #include <csignal>
+#include <ctime>
 
 #include <algorithm>
 #include <cstdio>
@@ -88,7 +95,18 @@ struct Spent
     double layout = 0;  // polish and layout requests
     double paint = 0;   // frames
     double other = 0;   // every other event
+    double idle = 0;    // the loop waiting: no event delivered (what is left of the time)
+    double idleAfterAnswers = 0; // of that, from the last answer to the frame
+    double cpu = 0;     // the GUI thread on a processor; the rest of the time it waited, in an event or between
 };
+
+// The GUI thread's processor time: what it did, not what it waited for.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
 
 // Times every event the application delivers at the top level, by kind, and
 // notes frames and answers.
@@ -99,17 +117,33 @@ public:
 
     QElapsedTimer clock;
     Spent spent;
-    qint64 firstAnswerNs = -1; // when the first reply was done with
-    qint64 firstFrameAfterAnswerNs = -1;
+    qint64 pressNs = 0;
+    qint64 pressCpuNs = 0;
+    qint64 firstAnswerNs = -1;  // when the first reply was done with
+    qint64 lastAnswerNs = -1;   // the last one
+    qint64 answeredFrameNs = -1; // the first frame with every answer applied
     qint64 firstFrameNs = -1;
-    qint64 lastActivityNs = 0; // the last frame or answer
+    qint64 lastFrameNs = -1;
+    qint64 lastActivityNs = 0;  // the last frame or answer
+    qint64 busyNs = 0;          // in events since the press
+    qint64 busyAfterAnswerNs = 0; // of that, since the last answer
+    // The split up to each of those frames.
+    Spent atAnsweredFrame;
+    Spent atFirstFrame;
+    Spent atLastFrame;
+    bool tracing = false;
+    QStringList trace;
     int depth = 0;
 
     void reset()
     {
         spent = {};
-        firstAnswerNs = firstFrameAfterAnswerNs = firstFrameNs = -1;
-        lastActivityNs = clock.nsecsElapsed();
+        atAnsweredFrame = atFirstFrame = atLastFrame = {};
+        firstAnswerNs = lastAnswerNs = answeredFrameNs = firstFrameNs = lastFrameNs = -1;
+        busyNs = busyAfterAnswerNs = 0;
+        trace.clear();
+        pressNs = lastActivityNs = clock.nsecsElapsed();
+        pressCpuNs = threadCpuNs();
     }
 
     bool notify(QObject *receiver, QEvent *event) override
@@ -125,19 +159,35 @@ public:
         const bool layout = type == QEvent::LayoutRequest || type == QEvent::Polish || type == QEvent::PolishRequest;
         const QPointer<QNetworkReply> reply = qobject_cast<QNetworkReply *>(receiver);
         const bool answer = !reply.isNull();
+        const QString traced = tracing && answeredFrameNs < 0 ? describe(receiver, event) : QString();
         const qint64 start = clock.nsecsElapsed();
         ++depth;
         const bool result = QApplication::notify(receiver, event);
         --depth;
         const qint64 end = clock.nsecsElapsed();
         const double ms = double(end - start) / 1e6;
+        busyNs += end - start;
+        if (lastAnswerNs >= 0)
+            busyAfterAnswerNs += end - start;
+        if (!traced.isEmpty())
+            trace << QStringLiteral("%1 ms  %2 ms  %3").arg(ns2ms(start - pressNs), 8, 'f', 2).arg(ms, 6, 'f', 2).arg(traced);
         if (frame) {
             spent.paint += ms;
-            if (firstFrameNs < 0)
+            lastFrameNs = end;
+            atLastFrame = spent;
+            atLastFrame.idle = ns2ms(end - pressNs) - spent.open - ns2ms(busyNs);
+            atLastFrame.cpu = ns2ms(threadCpuNs() - pressCpuNs);
+            if (firstFrameNs < 0) {
                 firstFrameNs = end;
-            if (firstAnswerNs >= 0 && firstFrameAfterAnswerNs < 0)
-                firstFrameAfterAnswerNs = end;
+                atFirstFrame = atLastFrame;
+            }
             lastActivityNs = end;
+            // Painted with every answer in: nothing is still on its way.
+            if (firstAnswerNs >= 0 && answeredFrameNs < 0 && !TestApp::requestsInFlight()) {
+                answeredFrameNs = end;
+                atAnsweredFrame = atLastFrame;
+                atAnsweredFrame.idleAfterAnswers = ns2ms(end - lastAnswerNs - busyAfterAnswerNs);
+            }
         } else if (layout) {
             spent.layout += ms;
         } else if (answer) {
@@ -145,12 +195,32 @@ public:
             if (!reply || reply->isFinished()) {
                 if (firstAnswerNs < 0)
                     firstAnswerNs = end;
+                if (answeredFrameNs < 0) {
+                    lastAnswerNs = end;
+                    busyAfterAnswerNs = 0;
+                }
                 lastActivityNs = end;
             }
         } else {
             spent.other += ms;
         }
         return result;
+    }
+
+private:
+    static double ns2ms(qint64 ns) { return double(ns) / 1e6; }
+
+    static QString describe(QObject *receiver, QEvent *event)
+    {
+        QString name = QString::fromLatin1(receiver->metaObject()->className());
+        if (!receiver->objectName().isEmpty())
+            name += u'#' + receiver->objectName();
+        QString kind = QString::fromLatin1(QMetaEnum::fromType<QEvent::Type>().valueToKey(event->type()));
+        if (event->type() == QEvent::Timer)
+            kind += QStringLiteral("(%1)").arg(static_cast<QTimerEvent *>(event)->timerId());
+        if (QObject *parent = receiver->parent())
+            name += QStringLiteral(" in ") + QString::fromLatin1(parent->metaObject()->className());
+        return kind + u' ' + name;
     }
 };
 
@@ -198,7 +268,8 @@ void settle(int quietMs = 40, int timeoutMs = 8000)
 struct Opening
 {
     QString route;
-    double ms = 0;        // press to the page painted with its first answer
+    double ms = 0;        // press to the page painted with its answers
+    double answersInMs = 0; // press to its last answer
     double settledMs = 0; // press to the last frame before it went quiet
     bool answered = false;
     Spent spent;
@@ -208,6 +279,12 @@ struct Opening
 };
 
 double ns2ms(qint64 ns) { return double(ns) / 1e6; }
+
+// A frame's own wait: the window's next update comes some ms after the
+// answer asked for it (5 ms on X), longer on a loaded machine.
+constexpr double kHeldAfterAnswersMs = 16;
+// How long a frame held back after the answers is waited for.
+constexpr double kHeldFrameWaitMs = 600;
 
 Opening openAndClose(const QString &route, bool nameSurvivors)
 {
@@ -221,28 +298,49 @@ Opening openAndClose(const QString &route, bool nameSurvivors)
         LiveObjects::startTracking();
 
     app->reset();
-    const qint64 press = app->clock.nsecsElapsed();
+    const qint64 press = app->pressNs;
     ++app->depth; // events sent while the page is built count as the press
     router.toNamed(route);
     --app->depth;
     app->spent.open = ns2ms(app->clock.nsecsElapsed() - press);
     app->lastActivityNs = app->clock.nsecsElapsed();
-    // The first frame always comes; an answer, where the page asked for one.
+    // The first frame always comes; the answers, where the page asked for
+    // them, and a frame after them where they changed what shows. A frame
+    // held back after the answers (by a timer, an animation) is waited for
+    // up to kHeldFrameWaitMs; an answer that changed nothing on screen asks
+    // for no frame, and the page was whole at the frame before it.
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 8000) {
         pump(1);
-        if (app->firstFrameAfterAnswerNs >= 0)
+        if (app->answeredFrameNs >= 0)
             break;
-        if (app->firstFrameNs >= 0 && app->firstAnswerNs < 0 && !TestApp::requestsInFlight())
+        if (TestApp::requestsInFlight())
+            continue;
+        if (app->firstAnswerNs < 0 && app->firstFrameNs >= 0)
+            break;
+        if (app->firstAnswerNs >= 0 && ns2ms(app->clock.nsecsElapsed() - app->lastAnswerNs) > kHeldFrameWaitMs)
             break;
     }
     settle();
     opening.answered = app->firstAnswerNs >= 0;
-    const qint64 done = opening.answered ? app->firstFrameAfterAnswerNs : app->firstFrameNs;
+    qint64 done = app->firstFrameNs;
+    opening.spent = app->atFirstFrame;
+    if (opening.answered && app->answeredFrameNs >= 0) {
+        done = app->answeredFrameNs;
+        opening.spent = app->atAnsweredFrame;
+    } else if (opening.answered && app->lastFrameNs >= 0) {
+        done = app->lastFrameNs;
+        opening.spent = app->atLastFrame;
+    }
     opening.ms = ns2ms(done - press);
+    opening.answersInMs = opening.answered ? ns2ms(app->lastAnswerNs - press) : 0;
     opening.settledMs = ns2ms(std::max(app->lastActivityNs, done) - press);
-    opening.spent = app->spent;
+    if (app->tracing) {
+        std::printf("%s: from the press (%.1f ms) to the frame with its answers\n", qPrintable(route), opening.spent.open);
+        for (const QString &line : std::as_const(app->trace))
+            std::printf("  %s\n", qPrintable(line));
+    }
 
     // Back to the shell, whatever the page opened on top of itself.
     closeDialogs();
@@ -330,13 +428,28 @@ void printWalk(const char *title, const std::vector<Opening> &walk)
                 median(times), worst, median(settled));
     std::vector<Opening> slowest(walk.begin() + (walk.empty() ? 0 : 1), walk.end());
     std::sort(slowest.begin(), slowest.end(), [](const Opening &a, const Opening &b) { return a.ms > b.ms; });
-    std::printf("  slowest (ms: press / answers / layout / paint / other, to the painted answer; to quiet):\n");
+    std::printf("  slowest (ms: to the page painted with its answers: press / answers / layout / paint / other /"
+                " idle, of it idle after the last answer; the GUI thread on a processor; answers in; to quiet):\n");
     for (size_t i = 0; i < std::min<size_t>(10, slowest.size()); ++i) {
         const Opening &o = slowest[i];
-        std::printf("    %-48s %6.1f  press %5.1f  answers %5.1f  layout %5.1f  paint %5.1f  other %5.1f; %.1f\n",
+        std::printf("    %-40s %6.1f  press %5.1f  answers %5.1f  layout %5.1f  paint %5.1f  other %5.1f"
+                    "  idle %5.1f (after answers %5.1f); on a processor %5.1f; in %5.1f; %.1f\n",
                     qPrintable(o.route), o.ms, o.spent.open, o.spent.answers, o.spent.layout, o.spent.paint,
-                    o.spent.other, o.settledMs);
+                    o.spent.other, o.spent.idle, o.spent.idleAfterAnswers, o.spent.cpu, o.answersInMs, o.settledMs);
     }
+    // A frame waits a few ms for the window's next update; a page held longer
+    // after its answers waits on a timer or an animation of its own.
+    int held = 0;
+    for (size_t i = 1; i < walk.size(); ++i) {
+        const Opening &o = walk[i];
+        if (o.spent.idleAfterAnswers > kHeldAfterAnswersMs) {
+            ++held;
+            std::printf("  held after its answers: %s, idle %.1f ms between its last answer and its frame\n",
+                        qPrintable(o.route), o.spent.idleAfterAnswers);
+        }
+    }
+    if (held == 0)
+        std::printf("  no page idle more than %.0f ms between its answers and its frame\n", kHeldAfterAnswersMs);
     int leaks = 0;
     for (const Opening &o : walk) {
         if (o.objectsLeft > 0 || o.repliesLeft > 0) {
@@ -359,6 +472,9 @@ int main(int argc, char *argv[])
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     TimedApplication qapp(argc, argv);
     qapp.clock.start();
+    qapp.tracing = qEnvironmentVariableIntValue("NORVALT_BENCH_TRACE") != 0;
+    // A blinking text cursor paints twice a second: no frame of a page's own.
+    QApplication::setCursorFlashTime(0);
     if (argc > 1 && qstrcmp(argv[1], "--list") == 0) {
         for (const QString &route : builtRoutes())
             std::printf("%s\n", qPrintable(route));
@@ -381,6 +497,8 @@ int main(int argc, char *argv[])
 
     auto app = std::make_unique<TestApp>();
     QWidget root;
+    // Drawn as the program draws them: its fonts, palette and style sheet.
+    AppThemes::appTheme(QLocale(QStringLiteral("en"))).applyTo(qapp, &root);
     attachAppRoutes(root, QSize(1280, 800));
     root.show();
     Utils::installSnackBarHost(&root);

@@ -30,6 +30,7 @@
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "dev_fixtures_window.h"
 #include "keyboard_driver.h"
@@ -43,8 +44,10 @@
 #include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace keyboard_test;
@@ -290,7 +293,8 @@ void TstVoucherFrameFit::balancesInTheSidePanel_data()
                                                {OrdersRoutes::paymentOrder, 1},
                                                {OrdersRoutes::receiveOrder, 1},
                                                {CustomersRoutes::partnerCommission, 1},
-                                               {TransfersRoutes::transferToAccount, 6}, // two in each of three modes
+                                               // Two for the mode shown; another mode's come with it.
+                                               {TransfersRoutes::transferToAccount, 2},
                                                {TransfersRoutes::transferPayForUs, 2},
                                                {BanksRoutes::bankDeposit, 1}};
     for (const auto &[route, rails] : forms) {
@@ -328,6 +332,16 @@ void TstVoucherFrameFit::balancesInTheSidePanel()
     QCOMPARE(found.size(), rails);
     for (BanksAccountBalanceRail *rail : found)
         QVERIFY(rail == side || side->isAncestorOf(rail));
+    if (route == TransfersRoutes::transferToAccount) {
+        // The next mode's two parties join the same panel when it first shows.
+        QList<QPushButton *> modes = page->findChildren<QPushButton *>(QStringLiteral("choiceChip"));
+        QVERIFY(modes.size() >= 2);
+        QTest::mouseClick(modes.at(1), Qt::LeftButton);
+        QTRY_COMPARE(page->findChildren<BanksAccountBalanceRail *>().size(), 4);
+        for (BanksAccountBalanceRail *rail : page->findChildren<BanksAccountBalanceRail *>())
+            QVERIFY(side->isAncestorOf(rail));
+        QTest::mouseClick(modes.at(0), Qt::LeftButton);
+    }
     const bool wide = size.width() >= 1100;
     QTRY_COMPARE(shell->sidePanelBeside(), wide);
 
@@ -479,7 +493,7 @@ void TstVoucherFrameFit::journalTotalsInView_data()
     QTest::addColumn<QSize>("size");
     for (const int rows : {3, 15}) {
         for (const char *language : {"en", "fa"}) {
-            for (const QSize size : {QSize(1280, 800), QSize(1024, 640)}) {
+            for (const QSize size : {QSize(1920, 1080), QSize(1280, 800), QSize(1024, 640)}) {
                 QTest::addRow("%d rows %s %dx%d", rows, language, size.width(), size.height())
                     << rows << QString::fromLatin1(language) << size;
             }
@@ -487,14 +501,23 @@ void TstVoucherFrameFit::journalTotalsInView_data()
     }
 }
 
-// The journal voucher's totals stand right under its rows and on the first
-// screen, however many rows it holds; the ledger reads from the other side
-// in Persian.
+// The journal voucher's totals stay on screen, however many rows it holds
+// and however far the form is scrolled: the rows scroll, the totals do not.
+// Drawn in the language's own face, as the program draws it; the ledger
+// reads from the other side in Persian.
 void TstVoucherFrameFit::journalTotalsInView()
 {
     QFETCH(int, rows);
     QFETCH(QString, language);
     QFETCH(QSize, size);
+    const QFont font = QApplication::font();
+    const QPalette palette = QApplication::palette();
+    AppThemes::appTheme(QLocale(language)).applyTo(*qApp);
+    const auto plain = qScopeGuard([font, palette] {
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(font);
+        QApplication::setPalette(palette);
+    });
     // The first row debits what the others credit, 100 each.
     QJsonArray lines{QJsonObject{{"aid", 44}, {"debit", 100.0 * (rows - 1)}, {"credit", 0}, {"description", "rent"}}};
     for (int row = 1; row < rows; ++row)
@@ -519,16 +542,45 @@ void TstVoucherFrameFit::journalTotalsInView()
     QVERIFY(window.app().requestBarrier());
     auto *shell = page->findChild<OpsFormShell *>();
     QVERIFY(shell);
-
     JournalLinesList *ledger = page->linesList();
     QTRY_VERIFY(ledger->area()->isShowingTable());
     QWidget *totals = page->totals();
-    QTRY_VERIFY2(offFirstScreen(shell, totals).isEmpty(), qPrintable(offFirstScreen(shell, totals)));
-    // Right under the rows, nothing between them.
-    const QRect table = boxIn(ledger, shell);
-    QVERIFY2(boxIn(totals, shell).top() - table.bottom() <= 16,
-             qPrintable(QStringLiteral("rows end at %1, totals start at %2").arg(table.bottom()).arg(boxIn(totals, shell).top())));
-    QVERIFY(offFirstScreen(shell, ledger).isEmpty());
+    QWidget *root = &window.root();
+    const auto whereTotals = [totals, root] {
+        const QRect box(totals->mapTo(root, QPoint(0, 0)), totals->size());
+        const QRect shown = totals->visibleRegion().boundingRect();
+        return QStringLiteral("totals at %1,%2 %3x%4, %5x%6 of it shown, in a window of %7x%8")
+            .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+            .arg(shown.width()).arg(shown.height()).arg(root->width()).arg(root->height());
+    };
+    const auto inView = [totals, root] {
+        const QRect box(totals->mapTo(root, QPoint(0, 0)), totals->size());
+        return totals->isVisible() && root->rect().contains(box) && totals->visibleRegion().boundingRect() == totals->rect();
+    };
+    QTRY_VERIFY2(inView(), qPrintable(whereTotals()));
+    // Its figures whole inside it.
+    for (QLabel *figure : totals->findChildren<QLabel *>()) {
+        const QRect box(figure->mapTo(totals, QPoint(0, 0)), figure->size());
+        QVERIFY2(totals->rect().contains(box) && figure->fontMetrics().horizontalAdvance(figure->text()) <= figure->width(),
+                 qPrintable(figure->text()));
+    }
+    // While the form fits the window, right under the rows, not at its foot.
+    QScrollBar *scrolled = shell->scrollArea()->verticalScrollBar();
+    if (scrolled->maximum() == 0) {
+        const int rowsEnd = ledger->mapTo(root, QPoint(0, ledger->height())).y();
+        const int totalsTop = totals->mapTo(root, QPoint(0, 0)).y();
+        QVERIFY2(totalsTop >= rowsEnd && totalsTop - rowsEnd <= 48,
+                 qPrintable(QStringLiteral("rows end at %1, totals start at %2").arg(rowsEnd).arg(totalsTop)));
+    }
+    // Scrolled to the form's end and back, the totals stay where they are.
+    QCoreApplication::processEvents();
+    const QPoint at = totals->mapTo(root, QPoint(0, 0));
+    QScrollBar *scroll = shell->scrollArea()->verticalScrollBar();
+    for (const int value : {scroll->maximum(), scroll->minimum()}) {
+        scroll->setValue(value);
+        QTRY_COMPARE(totals->mapTo(root, QPoint(0, 0)), at);
+        QVERIFY2(inView(), qPrintable(whereTotals()));
+    }
     // The row number stands first in the reading direction.
     QHeaderView *header = ledger->area()->table()->header();
     const bool rowNumberFirst = language == QLatin1String("fa")

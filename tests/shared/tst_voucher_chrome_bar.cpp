@@ -1,5 +1,7 @@
 #include "core/container/get_it.h"
+#include "kovra_app_controller.h"
 #include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
 #include "presentation/shared/voucher/voucher_frame_ops.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/shared/voucher/document_registrant_chip.h"
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -52,6 +55,7 @@ private slots:
     void loadNeedsANumber();
     void newClearsTheNumber();
     void frameFollowsItsParameters();
+    void numbersInTheLanguagesDigits();
     void attachmentsButtonFollowsPermission_data();
     void attachmentsButtonFollowsPermission();
     void attachmentsNeedAVoucher();
@@ -217,6 +221,27 @@ void TstVoucherChromeBar::newClearsTheNumber()
     QTest::mouseClick(bar->newButton(), Qt::LeftButton);
     QCOMPARE(h.number.text(), QString());
     QCOMPARE(h.news, 1);
+}
+
+// A Persian page reads in one digit system: the number on screen and the
+// attachments' count in Persian digits, the number box left as typed.
+void TstVoucherChromeBar::numbersInTheLanguagesDigits()
+{
+    const QLocale before;
+    LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
+    QLocale::setDefault(QLocale(KovraAppController::formattingLocaleFor(QStringLiteral("fa"))));
+    const auto restore = qScopeGuard([before] {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        QLocale::setDefault(before);
+    });
+    VoucherFrameBarParams params;
+    params.currentId = 14;
+    params.attachmentCount = 3;
+    VoucherFrameBar *bar = h.makeBar(params);
+    const QString line = bar->currentIdLine()->text();
+    QVERIFY2(line.contains(AppLocalizations::of().bkVoucherNo() + QStringLiteral(": \u06F1\u06F4")), qPrintable(line));
+    QVERIFY2(!line.contains(QStringLiteral("14")), qPrintable(line));
+    QCOMPARE(bar->attachmentsBadge()->text(), QStringLiteral("\u06F3"));
 }
 
 void TstVoucherChromeBar::frameFollowsItsParameters()

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace rendered_contrast {
 
 struct Reading
@@ -81,5 +83,61 @@ inline QString shownText(QWidget *widget)
         return button->text();
     return {};
 }
+
+// The focus ring of a control: what the focus changes, read from two looks
+// of the same area (focused and plain). A ring pixel is one whose colour in
+// the focused look stands at least `least` from the plain look's colour
+// there, so it shows against what is around it whatever that is (the page,
+// the control's own fill, a row). The ring goes round the area: each of its
+// four sides has ring pixels along most of its length.
+struct RingReading
+{
+    // The least share of a side's length (rows for the start and end sides,
+    // columns for the top and bottom) with a ring pixel in its half of the area.
+    double coverage = 0;
+    // How far the focus moves the pixels it changes: the median contrast of
+    // the changed pixels (for the message: 1.25 where a ring of the fill's own hue is drawn).
+    double changed = 1;
+};
+
+inline RingReading ring(const QImage &focusedLook, const QImage &plainLook, const QRect &area, double least = 3.0)
+{
+    RingReading out;
+    const QImage focused = focusedLook.convertToFormat(QImage::Format_RGB32);
+    const QImage plain = plainLook.convertToFormat(QImage::Format_RGB32);
+    const QRect r = area & focused.rect() & plain.rect();
+    if (r.width() < 2 || r.height() < 2)
+        return out;
+    const int midX = r.left() + r.width() / 2;
+    const int midY = r.top() + r.height() / 2;
+    QList<bool> startHit(r.height()), endHit(r.height()), topHit(r.width()), bottomHit(r.width());
+    QList<double> ratios;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb now = focused.pixel(x, y);
+            const QRgb before = plain.pixel(x, y);
+            if (now == before)
+                continue;
+            const double ratio = ThemeContrast::ratio(QColor::fromRgb(now), QColor::fromRgb(before));
+            ratios << ratio;
+            if (ratio < least)
+                continue;
+            (x < midX ? startHit : endHit)[y - r.top()] = true;
+            (y < midY ? topHit : bottomHit)[x - r.left()] = true;
+        }
+    }
+    const auto share = [](const QList<bool> &hits) {
+        return double(std::count(hits.cbegin(), hits.cend(), true)) / double(hits.size());
+    };
+    out.coverage = std::min({share(startHit), share(endHit), share(topHit), share(bottomHit)});
+    if (!ratios.isEmpty()) {
+        std::sort(ratios.begin(), ratios.end());
+        out.changed = ratios.at(ratios.size() / 2);
+    }
+    return out;
+}
+
+// A ring, dashed or rounded, goes round at least this share of each side.
+inline constexpr double kRingCoverage = 0.6;
 
 } // namespace rendered_contrast

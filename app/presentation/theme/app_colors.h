@@ -22,6 +22,9 @@ struct AppColors
     static constexpr QRgb paleBlue = 0xFFDFF2FC;     // chip disabled, section borders
     static constexpr QRgb pageBackground = 0xFFF0F9FE;
     static constexpr QRgb selection = 0x33176089;
+    // The focus ring on a filled control: 3:1 against the fill (lightBlue) and
+    // the page around it, where the focus blue is the fill's own hue.
+    static constexpr QRgb focusOnFill = 0xFF0F172A;
     // Disabled buttons and chips: solid colours, never faded ones, so their
     // text keeps its contrast on a read-only voucher.
     static constexpr QRgb disabledText = 0xFF475569;  // dark grey

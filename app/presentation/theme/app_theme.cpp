@@ -4,7 +4,9 @@
 
 #include "presentation/resource/app_dimens.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/focus_ring_style.h"
 #include "presentation/theme/readable_placeholders.h"
+#include "presentation/theme/window_style_sheet.h"
 #include "presentation/widgets/fields/system_field_style.h"
 
 #include <QApplication>
@@ -72,8 +74,16 @@ void AppTheme::applyTo(QApplication &app) const
     app.setStyleSheet(styleSheet);
 }
 
+void AppTheme::applyTo(QApplication &app, QWidget *window) const
+{
+    applyBase(app);
+    ReadablePlaceholders::install(app);
+    WindowStyleSheet::apply(window, styleSheet);
+}
+
 void AppTheme::applyBase(QApplication &app) const
 {
+    FocusRingStyle::install();
     app.setFont(font);
     app.setPalette(palette);
 }
@@ -258,15 +268,23 @@ QString AppThemes::styleSheet()
                         " border: 1px solid %2; border-radius: %3; padding: 0; font-weight: 700; }\n"
                         "QPushButton[buttonType=\"redOutline\"]:disabled { color: %4; border-color: %5; }\n")
              .arg(C::css(C::white), C::css(C::red), radius, C::css(C::disabledText), C::css(C::outlineVariant));
-    // The keyboard focus on a rounded button: a ring in the focus colour instead of a square frame.
-    s += QStringLiteral("QPushButton[buttonType=\"greenFill\"]:focus, QPushButton[buttonType=\"greenOutline\"]:focus,"
-                        " QPushButton[buttonType=\"redOutline\"]:focus, QPushButton[kitButton=\"filled\"]:focus,"
-                        " QPushButton[kitButton=\"outlined\"]:focus { outline: none; border: 2px solid %1; }\n")
-             .arg(C::css(C::primaryBlue));
+    // The keyboard focus on a rounded button: a ring instead of a square frame, in
+    // the focus colour on a white button and in the dark one on a filled button.
+    s += QStringLiteral("QPushButton[buttonType=\"greenOutline\"]:focus, QPushButton[buttonType=\"redOutline\"]:focus,"
+                        " QPushButton[kitButton=\"outlined\"]:focus { outline: none; border: 2px solid %1; }\n"
+                        "QPushButton[buttonType=\"greenFill\"]:focus, QPushButton[kitButton=\"filled\"]:focus"
+                        " { outline: none; border: 2px solid %2; }\n")
+             .arg(C::css(C::primaryBlue), C::css(C::focusOnFill));
     // Tool buttons show the focus too: a ring, white on the blue bars.
     s += focusRing(QStringLiteral("QToolButton"));
     s += focusRing(QStringLiteral("CustomAppBar QToolButton"), 8, C::white);
+    // A text button on a blue bar (a page's Done): white, its ring white too.
+    s += QStringLiteral("CustomAppBar QPushButton[kitButton=\"text\"], CustomAppBar QPushButton[kitButton=\"text\"]:disabled"
+                        " { color: %1; }\n"
+                        "CustomAppBar QPushButton[kitButton=\"text\"]:focus { border-color: %1; }\n")
+             .arg(C::css(C::white));
     s += focusRing(QStringLiteral("QCheckBox"), 6);
+    s += focusRing(QStringLiteral("QRadioButton"), 6);
     // Buttons in a form's toolbar: as high as the row, as wide as their text.
     s += QStringLiteral("QPushButton[kitToolbar=\"true\"] { padding: 0 16px; border-radius: 17px; }\n");
     // Text buttons (dialogs, retry, clear).
@@ -276,8 +294,12 @@ QString AppThemes::styleSheet()
     s += QStringLiteral("QPushButton[kitButton=\"filled\"] { background: %1; color: %2; border: none;"
                         " border-radius: 20px; padding: 10px 20px; font-weight: 600; }\n"
                         "QPushButton[kitButton=\"outlined\"] { background: %2; color: %3; border: 1px solid %4;"
-                        " border-radius: 20px; padding: 10px 20px; font-weight: 600; }\n")
-             .arg(C::css(C::lightBlue), C::css(C::white), C::css(C::primaryBlue), C::css(C::lightSlate));
+                        " border-radius: 20px; padding: 10px 20px; font-weight: 600; }\n"
+                        // Disabled: solid greys that still read, not the look of a button to press.
+                        "QPushButton[kitButton=\"filled\"]:disabled { background: %5; color: %6; }\n"
+                        "QPushButton[kitButton=\"text\"]:disabled { color: %6; }\n")
+             .arg(C::css(C::lightBlue), C::css(C::white), C::css(C::primaryBlue), C::css(C::lightSlate),
+                  C::css(C::disabledFill), C::css(C::disabledText));
     // Chips.
     s += QStringLiteral("QPushButton[kitChip=\"true\"] { background: %1; color: %2; border: 1px solid %3;"
                         " border-radius: 10px; padding: 8px 10px; font-size: %4; font-weight: 700; }\n"
@@ -287,14 +309,18 @@ QString AppThemes::styleSheet()
              .arg(C::css(C::white), C::css(C::darkText), C::css(C::paleGrey), px(d.text12),
                   C::css(C::lightBlue, 0.2), C::css(C::primaryBlue), C::css(C::disabledText));
     // The keyboard focus on chips, text buttons and switches drawn as check boxes.
-    s += QStringLiteral("QPushButton[kitChip=\"true\"]:focus { outline: none; border: 2px dashed %1; }\n"
+    // A chip's focus in the dark ring, apart from the blue of a chosen chip
+    // (a pixel wider there, so it reads against the blue too); the chip keeps its size.
+    s += QStringLiteral("QPushButton[kitChip=\"true\"]:focus { outline: none; border: 2px solid %2; padding: 7px 9px; }\n"
+                        "QPushButton[kitChip=\"true\"][selected=\"true\"]:focus { border: 3px solid %2; padding: 7px 9px; }\n"
                         "QPushButton[kitButton=\"text\"]:focus { outline: none; border: 2px solid %1;"
                         " border-radius: 8px; padding: 6px 10px; }\n"
                         "QCheckBox[kitSwitch=\"true\"]:focus { outline: none; border: 2px solid %1;"
                         " border-radius: 12px; }\n"
                         "QWidget#accordionHeader { border: 2px solid transparent; border-radius: 12px; }\n"
-                        "QWidget#accordionHeader:focus { border: 2px solid %1; }\n")
-             .arg(C::css(C::primaryBlue));
+                        "QWidget#accordionHeader:focus { border: 2px solid %1; }\n"
+                        "QFrame[kitCard=\"tile\"]:focus { border: 2px solid %1; }\n")
+             .arg(C::css(C::primaryBlue), C::css(C::focusOnFill));
     // A toolbar button that shows its key under its label: the label moves up.
     s += QStringLiteral("QPushButton[kitShortcut=\"true\"], QPushButton[kitShortcut=\"true\"]:focus"
                         " { padding-top: 0; padding-bottom: 12px; }\n");

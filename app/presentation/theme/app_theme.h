@@ -8,6 +8,7 @@
 #include <QString>
 
 class QApplication;
+class QWidget;
 
 // The light theme of the application: palette, base font and the style sheet
 // every kit widget is drawn with.
@@ -20,6 +21,8 @@ struct AppTheme
 
     // Puts the theme on the whole application.
     void applyTo(QApplication &app) const;
+    // The same, the style sheet on the program's window (WindowStyleSheet).
+    void applyTo(QApplication &app, QWidget *window) const;
     // The font and palette alone, for a start that sets the style sheet later.
     void applyBase(QApplication &app) const;
 };

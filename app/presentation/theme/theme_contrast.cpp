@@ -128,6 +128,12 @@ QList<ContrastPair> ThemeContrast::kitPairs()
         {"disabled filled button", solid(C::disabledText), solid(C::disabledFill)},
         {"disabled outlined button", solid(C::disabledText), white},
         {"disabled outlined button on the page", solid(C::disabledText), page},
+        // Focus rings read at 3:1 against the control and what is around it.
+        {"focus ring on a filled button", solid(C::focusOnFill), solid(C::lightBlue), true},
+        {"focus ring of a filled button on the page", solid(C::focusOnFill), page, true},
+        {"focus ring on a white control", solid(C::primaryBlue), white, true},
+        {"focus ring on a chosen row", solid(C::primaryBlue), solid(C::paleGrey), true},
+        {"focus ring on the blue bars", white, solid(C::lightBlue), true},
     };
     // Status chips: the tone's text on its own pale fill.
     pairs << ContrastPair{"status chip positive", solid(C::green), tint(C::green)}

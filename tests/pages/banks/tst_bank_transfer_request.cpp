@@ -6,6 +6,7 @@
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
 #include "presentation/pages/banks/bank_transfer_request/bank_transfer_request_form_controller.h"
 #include "presentation/pages/banks/bank_transfer_request/bank_transfer_request_form_page.h"
 #include "presentation/pages/banks/banks_routes.h"
@@ -16,6 +17,7 @@
 #include "presentation/widgets/page/permission_gate.h"
 #include "bank_form_fixture.h"
 
+#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace bank_test;
@@ -47,6 +49,8 @@ private slots:
     void opensTheRequestItsRouteNames();
     void statusBlock_data();
     void statusBlock();
+    void statusFiguresStandBesideTheirLabels_data();
+    void statusFiguresStandBesideTheirLabels();
     void accountBringsItsPreferredBank();
     void bankPickerNeedsAccountThenAsksAgain();
     void checksInOrder_data();
@@ -237,8 +241,9 @@ void TstBankTransferRequest::statusBlock()
     QCOMPARE(plain(m_page->metricValue(loc.bkPaidTotal())), QStringLiteral("250.75"));
     QCOMPARE(plain(m_page->metricValue(loc.bkWaitingAllocation())), QStringLiteral("250.5"));
     QCOMPARE(plain(m_page->metricValue(loc.bkWaitingPayment())), QStringLiteral("0"));
-    QCOMPARE(m_page->metricLine(loc.bkExtraAllocated())->isVisible(), extraAllocated != QLatin1String("0"));
-    QCOMPARE(m_page->metricLine(loc.bkExtraPaid())->isVisible(), extraPaid != QLatin1String("0"));
+    QCOMPARE(m_page->metricFigure(loc.bkExtraAllocated())->isVisible(), extraAllocated != QLatin1String("0"));
+    QCOMPARE(m_page->metricCaption(loc.bkExtraAllocated())->isVisible(), extraAllocated != QLatin1String("0"));
+    QCOMPARE(m_page->metricFigure(loc.bkExtraPaid())->isVisible(), extraPaid != QLatin1String("0"));
     QCOMPARE(m_controller->sanad(), std::optional<qint64>(880));
     QCOMPARE(m_controller->account(), std::optional<qint64>(1001));
     QCOMPARE(m_page->accountNumberField()->lineEdit()->text(), QStringLiteral("IR-1"));
@@ -249,6 +254,55 @@ void TstBankTransferRequest::statusBlock()
     QVERIFY(m_page->entryBlock()->isEnabled());
     // The balance rail shows the requesting account.
     QCOMPARE(m_controller->railName(), std::optional<QString>(QStringLiteral("Ali")));
+}
+
+void TstBankTransferRequest::statusFiguresStandBesideTheirLabels_data()
+{
+    QTest::addColumn<bool>("persian");
+    QTest::newRow("English") << false;
+    QTest::newRow("Persian") << true;
+}
+
+// On a wide window each figure still stands by its label, after it in the
+// reading direction, not at the far side of the form.
+void TstBankTransferRequest::statusFiguresStandBesideTheirLabels()
+{
+    QFETCH(bool, persian);
+    if (persian) {
+        LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
+        qApp->setLayoutDirection(Qt::RightToLeft);
+    }
+    const QSize before = m_root.size();
+    const auto restore = qScopeGuard([this, before] {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        qApp->setLayoutDirection(Qt::LeftToRight);
+        m_root.resize(before);
+    });
+    m_root.resize(1920, 1080);
+    serveRequest(15, QByteArrayLiteral(R"({"id":15,"fromAid":1001,"cry":5,"amount":"10","status":1,
+        "allocateTotal":1000,"paidTotal":250.75,"waitingAllocation":250.5,"waitingForPayment":5,"allWaiting":12,
+        "extraPaid":3})"));
+    QVERIFY(open(QVariantMap{{"requestId", 15}}));
+    QTRY_VERIFY(m_page->statusBlock()->isVisible());
+    const AppLocalizations &loc = AppLocalizations::of();
+    QCOMPARE(m_page->layoutDirection(), persian ? Qt::RightToLeft : Qt::LeftToRight);
+    QTRY_VERIFY(m_page->statusBlock()->width() > 900);
+    for (const QString &label : {loc.bkStatus(), loc.bkAllocateTotal(), loc.bkWaitingAllocation(), loc.bkPaidTotal(),
+                                 loc.bkWaitingPayment(), loc.bkAllWaiting(), loc.bkExtraPaid()}) {
+        QLabel *caption = m_page->metricCaption(label);
+        QLabel *figure = m_page->metricFigure(label);
+        QVERIFY2(caption->isVisible() && figure->isVisible(), qPrintable(label));
+        const QRect named(caption->mapTo(&m_root, QPoint(0, 0)), caption->size());
+        const QRect shown(figure->mapTo(&m_root, QPoint(0, 0)), figure->size());
+        // Side by side on one line.
+        QVERIFY2(qAbs(named.center().y() - shown.center().y()) <= 2, qPrintable(label));
+        // The figure after its label, a short step away: the text of each, not the cells.
+        const int captionEnd = persian ? named.right() - caption->fontMetrics().horizontalAdvance(caption->text())
+                                       : named.left() + caption->fontMetrics().horizontalAdvance(caption->text());
+        const int figureStart = persian ? shown.left() + shown.width() : shown.left();
+        const int gap = persian ? captionEnd - figureStart : figureStart - captionEnd;
+        QVERIFY2(gap > 0 && gap < 240, qPrintable(QStringLiteral("%1: %2 px").arg(label).arg(gap)));
+    }
 }
 
 void TstBankTransferRequest::accountBringsItsPreferredBank()

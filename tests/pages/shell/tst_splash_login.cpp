@@ -28,6 +28,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QLineEdit>
+#include <QPointer>
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -113,6 +115,7 @@ private slots:
     void titleFollowsItsFont();
     void styleSheetWaitsForTheFirstFrame();
     void pageOpenedBeforeTheFirstFrameIsStyled();
+    void windowWithoutParentIsStyledUnderTheProgramWindow();
 
     void signInPrefillsFromTheStore();
     void missingSecureStoreIsSaidOnce();
@@ -399,7 +402,7 @@ void TestSplashLogin::styleSheetWaitsForTheFirstFrame()
     QString sheetAtFirstPaint = QStringLiteral("unset");
     QWidget *splash = Router::instance().currentPage();
     QVERIFY(qobject_cast<SplashPage *>(splash));
-    QVERIFY(qApp->styleSheet().isEmpty());
+    QVERIFY(window->styleSheet().isEmpty());
 
     struct PaintProbe : QObject
     {
@@ -413,11 +416,13 @@ void TestSplashLogin::styleSheetWaitsForTheFirstFrame()
     } probe;
     probe.onPaint = [&] {
         splashPainted = true;
-        sheetAtFirstPaint = qApp->styleSheet();
+        sheetAtFirstPaint = window->styleSheet();
     };
     splash->installEventFilter(&probe);
 
-    QTRY_VERIFY(!qApp->styleSheet().isEmpty());
+    QTRY_VERIFY(!window->styleSheet().isEmpty());
+    // On the window, not the application: pages are styled once, when placed.
+    QVERIFY(qApp->styleSheet().isEmpty());
     QVERIFY(splashPainted);
     QVERIFY(sheetAtFirstPaint.isEmpty());
     // The sign-in page that follows is drawn with it.
@@ -430,13 +435,29 @@ void TestSplashLogin::styleSheetWaitsForTheFirstFrame()
 void TestSplashLogin::pageOpenedBeforeTheFirstFrameIsStyled()
 {
     startOnShownWindow();
-    QVERIFY(qApp->styleSheet().isEmpty());
+    QVERIFY(window->styleSheet().isEmpty());
     // No event has run: the splash has not painted, yet the next page gets the sheet.
     Router::instance().offAllNamed(ShellRoutes::login);
-    QVERIFY(!qApp->styleSheet().isEmpty());
+    QVERIFY(!window->styleSheet().isEmpty());
     auto *login = qobject_cast<LoginPage *>(Router::instance().currentPage());
     QVERIFY(login);
     QCOMPARE(edit(login->urlField())->style()->metaObject()->className(), "QStyleSheetStyle");
+}
+
+// A sheet made without a parent is drawn with the program's sheet too: it
+// is placed under the program's window as it shows.
+void TestSplashLogin::windowWithoutParentIsStyledUnderTheProgramWindow()
+{
+    startOnShownWindow();
+    Router::instance().offAllNamed(ShellRoutes::login);
+    QVERIFY(!window->styleSheet().isEmpty());
+    QPointer<QDialog> sheet = new QDialog;
+    auto *field = new QLineEdit(sheet);
+    sheet->show();
+    QCOMPARE(sheet->parentWidget(), window.get());
+    QVERIFY(sheet->isWindow());
+    QCOMPARE(field->style()->metaObject()->className(), "QStyleSheetStyle");
+    delete sheet;
 }
 
 void TestSplashLogin::signInPrefillsFromTheStore()

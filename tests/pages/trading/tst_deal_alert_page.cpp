@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -88,6 +89,28 @@ private:
 
     int pageRequests() const { return h.app->server.count("POST", kDaily); }
 
+    // The desk on a desktop window, its three deals rows of a table.
+    DealAlertPage *openDeskTable()
+    {
+        h.root.resize(1280, 800);
+        DealAlertPage *page = openDesk();
+        const bool table = page && QTest::qWaitFor([page] {
+            return page->listArea()->isShowingTable() && page->listArea()->tableModel()->rowCount() == 3;
+        });
+        return table ? page : nullptr;
+    }
+
+    // Where the second deal's row stands in the table's viewport, once laid out.
+    static QRect secondDeal(DealAlertPage *page)
+    {
+        QTreeView *table = page->listArea()->table();
+        const QModelIndex deal = page->listArea()->tableModel()->indexOfSource(1);
+        const bool shown = QTest::qWaitFor([table, deal] {
+            return table->viewport()->rect().contains(table->visualRect(deal));
+        });
+        return shown ? table->visualRect(deal) : QRect();
+    }
+
     static bool clickCardButton(DealAlertPage *page, int row, const QString &id)
     {
         RecordListArea *area = page->listArea();
@@ -107,6 +130,7 @@ private slots:
     void init()
     {
         h.reset();
+        h.app->plugins.shareSheet->calls.clear();
         // The deals' cards, below the table's width.
         h.root.resize(RecordListArea::tableFromWidth - 20, 900);
         h.app->server.setRoute("POST", api(u"/sale-buys/search/daily-transactions"_s), FakeReply::json(deskRows(3)));
@@ -270,6 +294,88 @@ private slots:
         QVERIFY(pressed.left() - field.right() <= 16 && pressed.left() > field.right());
         QVERIFY(field.width() > h.root.width() / 2);
         h.root.resize(RecordListArea::tableFromWidth - 20, 900);
+    }
+
+    // As a table the deals carry no buttons of their own: Enter or a double
+    // click on a deal opens its voucher, as "View voucher" does on a card.
+    void deskTableOpensTheDeal_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("Enter") << true;
+        QTest::newRow("double click") << false;
+    }
+    void deskTableOpensTheDeal()
+    {
+        QFETCH(bool, byKey);
+        DealAlertPage *page = openDeskTable();
+        QVERIFY(page);
+        QTreeView *table = page->listArea()->table();
+        h.root.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h.root));
+        const QRect second = secondDeal(page);
+        QVERIFY(second.isValid());
+        if (byKey) {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, second.center());
+            QTRY_VERIFY(table->hasFocus());
+            // A click chooses the row; it opens nothing.
+            QCOMPARE(Router::instance().currentRoute(), TradingRoutes::dealAlertPage);
+            QTest::keyClick(table, Qt::Key_Return);
+        } else {
+            // A double click: a click, then the second press that doubles it.
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, second.center());
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, second.center());
+        }
+        QTRY_COMPARE(Router::instance().currentRoute(), TradingRoutes::buySell);
+        QCOMPARE(Router::instance().arguments().value(u"number"_s).toLongLong(), 2);
+    }
+
+    // The card's Share, Refresh and View voucher are buttons of the page
+    // while the deals are a table, for the deal the keyboard is on.
+    void deskTableHasTheDealButtons()
+    {
+        DealAlertPage *page = openDeskTable();
+        QVERIFY(page);
+        auto *share = page->findChild<QPushButton *>(u"dealShareButton"_s);
+        auto *refresh = page->findChild<QPushButton *>(u"dealRefreshButton"_s);
+        auto *view = page->findChild<QPushButton *>(u"dealViewButton"_s);
+        QVERIFY(share && refresh && view);
+        QTRY_VERIFY(share->isVisible() && refresh->isVisible() && view->isVisible());
+        QCOMPARE(share->text(), loc().plShare());
+        QCOMPARE(refresh->text(), loc().udUpdateAll());
+        QCOMPARE(view->text(), loc().dtViewDocument());
+        // On the search's line, after its button.
+        const QRect searchBox(page->searchButton()->mapTo(&h.root, QPoint(0, 0)), page->searchButton()->size());
+        const QRect shareBox(share->mapTo(&h.root, QPoint(0, 0)), share->size());
+        QVERIFY(qAbs(searchBox.center().y() - shareBox.center().y()) <= 4);
+        QVERIFY(shareBox.left() > searchBox.right());
+        // No deal chosen yet: nothing to share.
+        QVERIFY(!share->isEnabled() && !refresh->isEnabled() && !view->isEnabled());
+
+        const QRect second = secondDeal(page);
+        QVERIFY(second.isValid());
+        QTest::mouseClick(page->listArea()->table()->viewport(), Qt::LeftButton, {}, second.center());
+        QTRY_VERIFY(share->isEnabled() && refresh->isEnabled() && view->isEnabled());
+        QTest::mouseClick(share, Qt::LeftButton);
+        QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
+        QCOMPARE(h.app->plugins.shareSheet->calls.first().text,
+                 ItemDeal::buildDealShareText(page->controller()->deals().at(1), loc()));
+        h.app->server.setRoute("GET", api(u"/sale-buys/2"_s),
+                               FakeReply::json(QJsonObject{{"id", 2}, {"amount", 250}, {"rate", 60000},
+                                                           {"crySymbol", "USD"}, {"againstCry", "TMN"}}));
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QTRY_COMPARE(page->controller()->deals().at(1).currencyAmount, std::optional<QString>(u"250"_s));
+        QTest::mouseClick(view, Qt::LeftButton);
+        QTRY_COMPARE(Router::instance().currentRoute(), TradingRoutes::buySell);
+        QCOMPARE(Router::instance().arguments().value(u"number"_s).toLongLong(), 2);
+    }
+
+    void deskCardsKeepTheirOwnButtons()
+    {
+        DealAlertPage *page = openDesk();
+        QVERIFY(page);
+        QVERIFY(page->listArea()->isShowingCards());
+        auto *share = page->findChild<QPushButton *>(u"dealShareButton"_s);
+        QVERIFY(!share || !share->isVisible());
     }
 
     void dealsOpenTheFormOfTheirType_data()

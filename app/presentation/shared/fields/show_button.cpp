@@ -24,10 +24,13 @@ ShowButton::ShowButton(std::function<void()> onPressed, bool loading, Shape shap
     m_button->setFixedHeight(48);
     m_button->setSizePolicy(shape == Shape::wide ? QSizePolicy::Expanding : QSizePolicy::Preferred,
                             QSizePolicy::Fixed);
+    // The filled buttons' look, their focus ring too.
     m_button->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; padding: 0 16px; }"
+                       "QPushButton:focus { border: 2px solid %3; }"
                        "QPushButton:disabled { background: %2; }")
-            .arg(AppColors::css(AppColors::primaryBlue), AppColors::css(AppColors::primaryBlue, 0.7)));
+            .arg(AppColors::css(AppColors::lightBlue), AppColors::css(AppColors::lightBlue, 0.7),
+                 AppColors::css(AppColors::focusOnFill)));
     outer->addWidget(m_button);
 
     auto *row = new QHBoxLayout(m_button);

@@ -6,6 +6,7 @@
 #include "presentation/shared/voucher/document_registrant_chip.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
@@ -223,15 +224,14 @@ void VoucherFrameBar::render()
 
     const int count = params.attachmentCount;
     m_badge->setVisible(count >= 1);
-    m_badge->setText(QString::number(count));
+    m_badge->setText(wholeNumberText(count));
     m_badge->adjustSize();
     placeBadge();
 
     m_edit->setVisible(params.readOnly && bool(params.onEditUnlock));
     m_readOnlyHint->setVisible(params.readOnly);
     if (params.currentId) {
-        m_currentLine->setText(ltrIsolate(m_numberLabel + QStringLiteral(": ")
-                                          + QString::number(*params.currentId)));
+        m_currentLine->setText(ltrIsolate(labelledNumber(m_numberLabel, *params.currentId)));
         m_currentLine->setVisible(true);
     } else {
         m_currentLine->clear();

@@ -22,10 +22,11 @@ CustomBottomNav::CustomBottomNav(const QStringList &labels, QWidget *parent)
                                  " color: %1; background: transparent; font-size: 14px; text-align: left; }"
                                  " QPushButton:hover { background: %2; }"
                                  " QPushButton:focus { border: 2px solid %3; padding: 6px 10px; }"
-                                 " QPushButton[selected=\"true\"] { background: %3; color: white; font-weight: bold; }"
-                                 " QPushButton[selected=\"true\"]:focus { border-color: %1; }")
+                                 " QPushButton[selected=\"true\"] { background: %4; color: white; font-weight: bold; }"
+                                 " QPushButton[selected=\"true\"]:focus { border-color: %5; }")
                       .arg(AppColors::css(AppColors::darkText), AppColors::css(AppColors::paleGrey),
-                           AppColors::css(AppColors::primaryBlue)));
+                           AppColors::css(AppColors::primaryBlue), AppColors::css(AppColors::lightBlue),
+                           AppColors::css(AppColors::focusOnFill)));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(8, 12, 8, 12);
     column->setSpacing(4);

@@ -1,6 +1,7 @@
 #include "presentation/widgets/list/record_card_delegate.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/theme/focus_ring_style.h"
 #include "presentation/theme/theme_contrast.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
@@ -355,10 +356,8 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
         if (!card.subtitle.isEmpty())
             drawText(painter, r, QRect(start, l.subTop, r.right() - kOuterX - start, l.subHeight), dir, fonts.sub,
                      AppColors::color(AppColors::mutedGrey), card.subtitle, false);
-        if (focused) {
-            painter->setPen(QPen(AppColors::color(AppColors::primaryBlue), 1, Qt::DotLine));
-            painter->drawRect(r.adjusted(1, 1, -2, -2));
-        }
+        if (focused)
+            FocusRingStyle::drawRing(painter, r);
         painter->restore();
         return;
     }
@@ -570,8 +569,7 @@ void RecordCardDelegate::paintRow(QPainter *painter, const RecordCard &card, con
     // The row the keyboard is on (Enter takes it).
     if (option.state & QStyle::State_HasFocus) {
         painter->fillRect(r, AppColors::withOpacity(AppColors::lightBlue, 0.12));
-        painter->setPen(QPen(AppColors::color(AppColors::primaryBlue), 1, Qt::DotLine));
-        painter->drawRect(r.adjusted(1, 1, -2, -2));
+        FocusRingStyle::drawRing(painter, r);
     }
 
     // Logical slots from the start edge to the end edge.

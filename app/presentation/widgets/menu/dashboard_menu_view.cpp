@@ -38,7 +38,10 @@ DashboardMenuView::DashboardMenuView(QList<DashboardMenuSection> sections, QStri
     m_searchCtrl = new QLineEdit(m_searchText, this);
     m_searchCtrl->setObjectName(QStringLiteral("menuSearch"));
     m_searchCtrl->setPlaceholderText(searchHint);
-    m_searchCtrl->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #CBD5E1; border-radius: 8px; padding: 6px; }"));
+    m_searchCtrl->setStyleSheet(
+        QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 8px; padding: 6px; }"
+                       "QLineEdit:focus { border: 2px solid %2; padding: 5px; }")
+            .arg(AppColors::css(AppColors::outlineVariant), AppColors::css(AppColors::primaryBlue)));
     m_searchCtrl->addAction(AppIcons::icon(QStringLiteral("search"), AppColors::mutedGrey), QLineEdit::LeadingPosition);
     m_clearAction = m_searchCtrl->addAction(AppIcons::icon(QStringLiteral("close"), AppColors::mutedGrey),
                                             QLineEdit::TrailingPosition);

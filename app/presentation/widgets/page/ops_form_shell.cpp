@@ -77,6 +77,7 @@ OpsFormShell::OpsFormShell(QWidget *header, const QList<QWidget *> &children, QW
     // The sections in one box: they read as a whole before the side panel.
     auto *sections = new QWidget(content);
     sections->setObjectName(QStringLiteral("opsFormSections"));
+    m_sectionsBox = sections;
     m_sections = new QVBoxLayout(sections);
     m_sections->setContentsMargins(0, 0, 0, 0);
     m_sections->setSpacing(0);
@@ -122,6 +123,61 @@ void OpsFormShell::setSidePanel(QWidget *panel)
     placeSidePanel(true);
 }
 
+void OpsFormShell::setPinnedStrip(QWidget *strip)
+{
+    if (!m_pinned) {
+        m_pinned = new QWidget(this);
+        m_pinned->setObjectName(QStringLiteral("opsFormPinned"));
+        m_pinned->setAttribute(Qt::WA_StyledBackground);
+        m_pinned->setStyleSheet(QStringLiteral("QWidget#opsFormPinned { background: %1; border-top: 1px solid %2; }")
+                                    .arg(AppColors::css(AppColors::pageBackground),
+                                         AppColors::css(AppColors::outlineVariant)));
+        m_pinnedRow = new QHBoxLayout(m_pinned);
+        m_pinnedRow->setSpacing(0);
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        // Under the sections while they are shorter than the window, at the
+        // window's foot once they scroll: the form takes the height it needs
+        // (its most, below), what is left goes under the strip.
+        column->addWidget(m_pinned);
+        column->addSpacerItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+        // The sections move with the window, the side panel and the scroll bar.
+        m_sectionsBox->installEventFilter(this);
+        m_scroll->widget()->installEventFilter(this);
+    }
+    while (QLayoutItem *item = m_pinnedRow->takeAt(0)) {
+        if (QWidget *old = item->widget())
+            old->deleteLater();
+        delete item;
+    }
+    if (strip)
+        m_pinnedRow->addWidget(strip);
+    m_pinned->setVisible(strip != nullptr);
+    placePinnedStrip();
+}
+
+void OpsFormShell::placePinnedStrip()
+{
+    if (!m_pinned)
+        return;
+    // The form as tall as its content and no taller, so the strip follows it.
+    QWidget *content = m_scroll->widget();
+    const int viewportWidth = m_scroll->viewport()->width();
+    // The least the scroll area lays the content out in, so it never scrolls by a few pixels.
+    const int natural = std::max(content->hasHeightForWidth() ? content->heightForWidth(viewportWidth)
+                                                              : content->sizeHint().height(),
+                                 content->minimumSizeHint().height());
+    const int frame = 2 * m_scroll->frameWidth();
+    if (m_scroll->maximumHeight() != natural + frame)
+        m_scroll->setMaximumHeight(natural + frame);
+    // Layout margins do not mirror: from the shell's own left and right.
+    const QRect sections(m_sectionsBox->mapTo(this, QPoint(0, 0)), m_sectionsBox->size());
+    const int left = std::max(0, sections.left());
+    const int right = std::max(0, width() - sections.right() - 1);
+    const QMargins margins(left, 6, right, 6);
+    if (m_pinnedRow->contentsMargins() != margins)
+        m_pinnedRow->setContentsMargins(margins);
+}
+
 void OpsFormShell::setSidePanel(const QList<QWidget *> &parts)
 {
     auto *panel = new QWidget;
@@ -135,6 +191,17 @@ void OpsFormShell::setSidePanel(const QList<QWidget *> &parts)
     }
     setSidePanel(panel);
     m_sideStacked = true;
+    showSidePanelWithParts();
+}
+
+void OpsFormShell::addSidePart(QWidget *part)
+{
+    if (!m_side || !m_sideStacked) {
+        setSidePanel(QList<QWidget *>{part});
+        return;
+    }
+    static_cast<QVBoxLayout *>(m_side->layout())->addWidget(part);
+    part->installEventFilter(this);
     showSidePanelWithParts();
 }
 
@@ -382,6 +449,9 @@ bool OpsFormShell::eventFilter(QObject *watched, QEvent *event)
     if ((t == QEvent::Resize && watched == m_scroll->viewport())
         || ((t == QEvent::ShowToParent || t == QEvent::HideToParent) && m_side && watched == m_side))
         capWidth();
+    if ((watched == m_sectionsBox && (t == QEvent::Move || t == QEvent::Resize))
+        || (m_pinned && watched == m_scroll->widget() && t == QEvent::LayoutRequest))
+        placePinnedStrip();
     if (watched == m_toolbar && t == QEvent::LayoutRequest) {
         // Buttons shown, hidden or rebuilt: measure again.
         fitToolbar();

@@ -7,6 +7,7 @@
 class CustomButton;
 class QAbstractButton;
 class QBoxLayout;
+class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
 class SystemErrorBanner;
@@ -37,8 +38,15 @@ public:
     // Several such parts (two accounts' balances) stacked in one side panel,
     // which takes room only while one of them shows.
     void setSidePanel(const QList<QWidget *> &parts);
+    // One more such part, for a form that builds a part later.
+    void addSidePart(QWidget *part);
     QWidget *sidePanel() const { return m_side; }
     bool sidePanelBeside() const { return m_sideBeside; }
+    // A strip under the sections that does not scroll with them (a ledger's
+    // totals): right under them while they fit the window, at its foot once
+    // they scroll; always on screen, as wide as the sections.
+    void setPinnedStrip(QWidget *strip);
+    QWidget *pinnedStrip() const { return m_pinned; }
     // The side panel's width beside the sections when its content needs no
     // more; it widens to its content's minimum width (figures at the current
     // font) while the sections keep kMinSectionsWidth.
@@ -86,6 +94,9 @@ private:
     void capWidth();
     // A stacked side panel shows while one of its parts does.
     void showSidePanelWithParts();
+    // The pinned strip under the sections, whatever their margins and the
+    // scroll bar; the form no taller than its content.
+    void placePinnedStrip();
     // Compact when the toolbar's row at full size is wider than the form.
     void fitToolbar();
     // Drops or gives back the texts of the buttons marked iconOnlyWhenNarrow.
@@ -96,6 +107,9 @@ private:
     SystemErrorBanner *m_errorBanner;
     QBoxLayout *m_body;
     QVBoxLayout *m_sections;
+    QWidget *m_sectionsBox;
+    QWidget *m_pinned = nullptr;
+    QHBoxLayout *m_pinnedRow = nullptr;
     QMargins m_padding;
     QWidget *m_side = nullptr;
     bool m_sideBeside = false;

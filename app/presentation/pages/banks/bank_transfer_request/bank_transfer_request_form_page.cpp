@@ -16,6 +16,7 @@
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/plain_label.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -42,9 +43,17 @@ BankTransferRequestFormPage::BankTransferRequestFormPage(BankTransferRequestForm
     status->setContentsMargins(0, 0, 0, 0);
     status->setSpacing(4);
     status->addWidget(new SystemSectionHeader(loc.bkStatus(), m_status));
+    // Each figure right beside its label, the figures in one column ending
+    // together; the width left over stays after them, not between.
+    auto *metrics = new QGridLayout;
+    metrics->setContentsMargins(0, 0, 0, 0);
+    metrics->setHorizontalSpacing(24);
+    metrics->setVerticalSpacing(8);
+    metrics->setColumnStretch(2, 1);
     for (const QString &label : {loc.bkStatus(), loc.bkAllocateTotal(), loc.bkWaitingAllocation(), loc.bkPaidTotal(),
                                  loc.bkWaitingPayment(), loc.bkAllWaiting(), loc.bkExtraAllocated(), loc.bkExtraPaid()})
-        addMetric(status, label);
+        addMetric(metrics, label);
+    status->addLayout(metrics);
     m_viewTransactions = new QPushButton(loc.bkViewTransactions());
     m_viewTransactions->setObjectName(QStringLiteral("requestViewTransactions"));
     m_viewTransactions->setIcon(AppIcons::icon(QStringLiteral("receipt_long"), AppColors::primaryBlue));
@@ -121,20 +130,22 @@ QWidget *BankTransferRequestFormPage::doneGate(QPushButton *&button, const QStri
     return holder;
 }
 
-QWidget *BankTransferRequestFormPage::addMetric(QVBoxLayout *column, const QString &label)
+void BankTransferRequestFormPage::addMetric(QGridLayout *grid, const QString &label)
 {
-    auto *line = new QWidget;
-    auto *row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 4);
+    const int row = grid->rowCount();
     auto *name = new PlainLabel(label);
     auto *value = new PlainLabel;
     value->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    row->addWidget(name, 1);
-    row->addWidget(value, 0);
-    column->addWidget(line);
-    m_lines.insert(label, line);
+    grid->addWidget(name, row, 0);
+    grid->addWidget(value, row, 1, Qt::AlignTrailing | Qt::AlignVCenter);
+    m_captions.insert(label, name);
     m_values.insert(label, value);
-    return line;
+}
+
+void BankTransferRequestFormPage::showMetric(const QString &label, bool shown)
+{
+    m_captions.value(label)->setVisible(shown);
+    m_values.value(label)->setVisible(shown);
 }
 
 QString BankTransferRequestFormPage::metricValue(const QString &label) const
@@ -174,6 +185,6 @@ void BankTransferRequestFormPage::renderOwn()
     show(loc.bkAllWaiting(), money(totals.allWaiting));
     show(loc.bkExtraAllocated(), money(totals.extraAllocated));
     show(loc.bkExtraPaid(), money(totals.extraPaid));
-    m_lines.value(loc.bkExtraAllocated())->setVisible(totals.extraAllocated != 0);
-    m_lines.value(loc.bkExtraPaid())->setVisible(totals.extraPaid != 0);
+    showMetric(loc.bkExtraAllocated(), totals.extraAllocated != 0);
+    showMetric(loc.bkExtraPaid(), totals.extraPaid != 0);
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 
 class BankTransferRequestFormController;
+class QGridLayout;
 class QToolButton;
 
 // The bank transfer request form: its status block once saved, and the Done
@@ -25,15 +26,18 @@ public:
     // ("create") or a saved one ("update").
     QPushButton *doneButton(bool editing) const { return editing ? m_doneUpdate : m_doneCreate; }
     QWidget *statusBlock() const { return m_status; }
-    // A metric line of the status block by its label, and its value.
-    QWidget *metricLine(const QString &label) const { return m_lines.value(label); }
+    // A metric of the status block by its label: the label as shown, its
+    // figure (shown and hidden with it) and the figure's text.
+    QLabel *metricCaption(const QString &label) const { return m_captions.value(label); }
+    QLabel *metricFigure(const QString &label) const { return m_values.value(label); }
     QString metricValue(const QString &label) const;
     QPushButton *viewTransactionsButton() const { return m_viewTransactions; }
     QPushButton *newAllocationButton() const { return m_newAllocation; }
 
 private:
     void renderOwn() override;
-    QWidget *addMetric(QVBoxLayout *column, const QString &label);
+    void addMetric(QGridLayout *grid, const QString &label);
+    void showMetric(const QString &label, bool shown);
     QWidget *doneGate(QPushButton *&button, const QString &action);
 
     QPointer<BankTransferRequestFormController> m_controller;
@@ -46,7 +50,7 @@ private:
     QWidget *m_doneCreateHolder;
     QWidget *m_doneUpdateHolder;
     QWidget *m_status;
-    QHash<QString, QWidget *> m_lines;
+    QHash<QString, QLabel *> m_captions;
     QHash<QString, QLabel *> m_values;
     QPushButton *m_viewTransactions;
     QPushButton *m_newAllocation;

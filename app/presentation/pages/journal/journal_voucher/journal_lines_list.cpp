@@ -75,14 +75,6 @@ void JournalLinesList::setEditable(bool editable)
     m_cards->reformat();
 }
 
-void JournalLinesList::setMaxRowsHeight(int height)
-{
-    if (height == m_maxHeight)
-        return;
-    m_maxHeight = height;
-    fitHeight();
-}
-
 RecordCard JournalLinesList::format(int row) const
 {
     const AppLocalizations &loc = AppLocalizations::of();
@@ -156,8 +148,6 @@ void JournalLinesList::fitHeight()
     } else if (QWidget *current = m_area->currentWidget()) {
         wanted = current->sizeHint().height();
     }
-    const int limit = m_maxHeight > 0 ? qMax(kMinRowsHeight, m_maxHeight) : wanted;
-    const int height = qMin(wanted, limit);
-    if (m_area->minimumHeight() != height || m_area->maximumHeight() != height)
-        m_area->setFixedHeight(height);
+    if (m_area->minimumHeight() != wanted || m_area->maximumHeight() != wanted)
+        m_area->setFixedHeight(wanted);
 }

@@ -16,8 +16,8 @@ struct RecordCard;
 // a table of the row number, account, debit, credit and description, cards on
 // a narrower window. A row opens in the row form by Enter, a double click or
 // its Edit button; Delete or its Delete button removes it, while the voucher
-// may change. The rows take the height they need up to a limit, then scroll
-// within it. With no rows, a line saying so.
+// may change. The rows take the height they need: the form scrolls. With no
+// rows, a line saying so.
 class JournalLinesList : public QWidget
 {
     Q_OBJECT
@@ -31,16 +31,12 @@ public:
     void setLines(const QList<JournalLine> &lines, bool accountsChanged);
     // Whether the rows take an edit or a removal.
     void setEditable(bool editable);
-    // The most height the rows take before they scroll within.
-    void setMaxRowsHeight(int height);
 
     RecordListArea *area() const { return m_area; }
     QLabel *emptyLabel() const;
     int count() const { return m_model->rowCount(); }
     // The row's card as the ledger shows it (its buttons name the row).
     RecordCard card(int row) const;
-    // The least height of the rows, whatever the limit: about three rows.
-    static constexpr int kMinRowsHeight = 120;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,5 +53,4 @@ private:
     RecordCardsModel *m_cards;
     RecordListArea *m_area;
     bool m_editable = true;
-    int m_maxHeight = 0;
 };

@@ -27,7 +27,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -64,7 +63,7 @@ JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWi
     // Solid disabled colours while blocked rather than a faded block, so
     // every text stays readable.
     // The header's fields in two columns on a wide window, the ledger under
-    // them at the full width: its rows, the totals right under the rows.
+    // them at the full width; its totals stay on screen under the form.
     m_form = new QWidget;
     m_form->setObjectName(QStringLiteral("jvFormBlock"));
     auto *form = new QVBoxLayout(m_form);
@@ -82,10 +81,8 @@ JournalVoucherPage::JournalVoucherPage(JournalVoucherController *controller, QWi
             c->copyToNew();
     });
     OpsFormShell *shell = m_frame.build(this, loc.homeJournalVoucher(), content, {m_copy});
-    // The rows give way to the totals: both stay on the screen.
-    m_scroll = shell->scrollArea();
-    m_scroll->viewport()->installEventFilter(this);
-    m_lines->installEventFilter(this);
+    // The rows scroll with the form; the totals do not, however many rows.
+    shell->setPinnedStrip(m_totals);
 
     connect(controller, &PageController::changed, this, &JournalVoucherPage::render);
     render();
@@ -175,30 +172,9 @@ QWidget *JournalVoucherPage::buildRowsSection()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     for (QWidget *part : {static_cast<QWidget *>(new SystemSectionHeader(loc.jvLines())),
-                          static_cast<QWidget *>(m_lineForm), static_cast<QWidget *>(m_lines),
-                          static_cast<QWidget *>(m_totals)})
+                          static_cast<QWidget *>(m_lineForm), static_cast<QWidget *>(m_lines)})
         column->addWidget(part);
     return rows;
-}
-
-bool JournalVoucherPage::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if ((m_scroll && watched == m_scroll->viewport() && type == QEvent::Resize) || (watched == m_lines && type == QEvent::Move))
-        fitLedger();
-    return QWidget::eventFilter(watched, event);
-}
-
-void JournalVoucherPage::fitLedger()
-{
-    QWidget *content = m_scroll ? m_scroll->widget() : nullptr;
-    if (!content || !m_lines->isVisible())
-        return;
-    // What is left of the screen under the rows' top, less the totals and
-    // the form's bottom margin.
-    const int top = m_lines->mapTo(content, QPoint(0, 0)).y();
-    const int room = m_scroll->viewport()->height() - top - m_totals->sizeHint().height() - 8 - 24;
-    m_lines->setMaxRowsHeight(room);
 }
 
 bool JournalVoucherPage::showsLoadingBody() const

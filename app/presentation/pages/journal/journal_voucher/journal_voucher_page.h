@@ -14,7 +14,6 @@ class JournalVoucherController;
 class LookupSelect;
 class QLabel;
 class QPushButton;
-class QScrollArea;
 class SystemDateField;
 class SystemSwitchTile;
 class SystemTextField;
@@ -53,13 +52,8 @@ public:
     QPushButton *copyButton() const { return m_copy; }
     VoucherSaveBar *formActions() const { return m_frame.actions(); }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     QWidget *buildHeaderSection();
-    // The rows' height: what the screen leaves above the totals.
-    void fitLedger();
     QWidget *buildRowsSection();
     void render();
 
@@ -79,6 +73,5 @@ private:
     JournalLineForm *m_lineForm = nullptr;
     JournalTotals *m_totals = nullptr;
     QPushButton *m_copy;
-    QPointer<QScrollArea> m_scroll;
     int m_accountCount = -1;
 };

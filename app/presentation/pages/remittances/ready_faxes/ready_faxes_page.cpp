@@ -38,8 +38,9 @@ ReadyFaxesPage::ReadyFaxesPage(QWidget *parent)
     m_open->setObjectName(QStringLiteral("readyFaxesOpen"));
     m_open->setMinimumHeight(44);
     m_open->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-                                         " padding: 8px 20px; font-weight: 700; }")
-                              .arg(AppColors::css(AppColors::lightBlue)));
+                                         " padding: 8px 20px; font-weight: 700; }"
+                                         "QPushButton:focus { border: 2px solid %2; padding: 6px 18px; }")
+                              .arg(AppColors::css(AppColors::lightBlue), AppColors::css(AppColors::focusOnFill)));
     center->addStretch(1);
     center->addWidget(m_open, 0, Qt::AlignCenter);
     center->addStretch(1);

@@ -131,6 +131,8 @@ QWidget *BalanceSheetPage::buildToolbar()
     m_targetScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_targetScroll->setStyleSheet(QStringLiteral("QScrollArea#balanceSheetTargetStrip { background: transparent; }"));
     m_targetScroll->viewport()->setAutoFillBackground(false);
+    // Its chips take the keys; the strip itself is no stop.
+    m_targetScroll->setFocusPolicy(Qt::NoFocus);
     target->addWidget(m_targetScroll);
     row->addSpacing(12);
     row->addLayout(target, 3);

@@ -63,6 +63,18 @@ QStandardItem *obNumberCell(std::optional<double> value)
     return item;
 }
 
+// Each column as wide as its widest text, measured once the rows are in
+// rather than by the header on every change (each measure shapes every
+// cell's text); a column of a fixed width keeps it.
+void obFitColumns(QTableView *view)
+{
+    QHeaderView *header = view->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->sectionResizeMode(column) != QHeaderView::Fixed)
+            view->resizeColumnToContents(column);
+    }
+}
+
 // The table as tall as its rows: the page scrolls, not the table.
 void obFitHeight(QTableView *view)
 {
@@ -75,8 +87,8 @@ void obFitHeight(QTableView *view)
     view->setFixedHeight(height);
 }
 
-// Sizes measured while the table was hidden may be those of the unstyled
-// view; shown or restyled, it fits its rows again so no row is ever cut.
+// A hidden table is measured when it shows, with the style it shows in;
+// restyled on screen, it fits its rows again so no row is ever cut.
 class ObRefit : public QObject
 {
 public:
@@ -94,8 +106,10 @@ protected:
         case QEvent::Show:
         case QEvent::StyleChange:
         case QEvent::FontChange:
-            if (watched == m_view && m_view->model())
+            if (watched == m_view && m_view->model() && (event->type() == QEvent::Show || m_view->isVisible())) {
+                obFitColumns(m_view);
                 obFitHeight(m_view);
+            }
             break;
         default:
             break;
@@ -118,7 +132,7 @@ QTableView *obTable(const QString &name, QStandardItemModel *model)
     view->setWordWrap(false);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setStretchLastSection(false);
     new ObRefit(view);
     return view;
@@ -444,8 +458,10 @@ void OpeningBalancesPage::renderMatrix()
         }
         m_matrix->appendRow(items);
     }
-    m_matrixView->resizeColumnsToContents();
-    obFitHeight(m_matrixView);
+    if (m_matrixView->isVisible()) {
+        obFitColumns(m_matrixView);
+        obFitHeight(m_matrixView);
+    }
 }
 
 void OpeningBalancesPage::renderBalances()
@@ -486,7 +502,10 @@ void OpeningBalancesPage::renderBalances()
             item->setEditable(false);
         m_balances->appendRow({currency, figure, side});
     }
-    m_balancesView->setColumnWidth(2, 72);
     m_balancesView->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Fixed);
-    obFitHeight(m_balancesView);
+    m_balancesView->setColumnWidth(2, 72);
+    if (m_balancesView->isVisible()) {
+        obFitColumns(m_balancesView);
+        obFitHeight(m_balancesView);
+    }
 }

@@ -15,11 +15,14 @@
 #include "presentation/widgets/overlays/item_shimmer.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/record_table_model.h"
 #include "presentation/widgets/list/server_list_model.h"
+#include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/utils.h"
 
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QListView>
 #include <QTreeView>
 #include <QPushButton>
@@ -101,6 +104,29 @@ DealAlertPage::DealAlertPage(DealAlertPageController *controller, QWidget *paren
             fireAndForget(m_controller->fetchDeals(true));
     });
     search->addWidget(m_searchButton, 0, Qt::AlignVCenter);
+    // A table's row has no buttons of its own: the deal the keyboard is on
+    // is shared, refreshed or opened from here.
+    m_dealActions = new QWidget;
+    m_dealActions->setObjectName(QStringLiteral("dealActions"));
+    auto *actions = new QHBoxLayout(m_dealActions);
+    actions->setContentsMargins(16, 0, 0, 0);
+    actions->setSpacing(8);
+    m_shareButton = OpsFormShell::textButton(QStringLiteral("share"), loc.plShare(), QStringLiteral("dealShareButton"));
+    m_refreshButton =
+        OpsFormShell::textButton(QStringLiteral("refresh"), loc.udUpdateAll(), QStringLiteral("dealRefreshButton"));
+    m_viewButton = new QPushButton(AppIcons::icon(QStringLiteral("receipt_long"), AppColors::white), loc.dtViewDocument());
+    m_viewButton->setObjectName(QStringLiteral("dealViewButton"));
+    m_viewButton->setProperty("kitButton", QStringLiteral("filled"));
+    m_viewButton->setAutoDefault(false);
+    m_viewButton->setFixedHeight(m_searchField->sizeHint().height());
+    const QList<std::pair<QPushButton *, QString>> dealButtons{
+        {m_shareButton, QStringLiteral("share")}, {m_refreshButton, QStringLiteral("refresh")},
+        {m_viewButton, QStringLiteral("view")}};
+    for (const auto &[button, id] : dealButtons) {
+        actions->addWidget(button, 0, Qt::AlignVCenter);
+        connect(button, &QPushButton::clicked, this, [this, id = id] { onCardButton(currentTableRow(), id); });
+    }
+    search->addWidget(m_dealActions);
     m_searchPanel->setVisible(false);
     column->addWidget(m_searchPanel);
 
@@ -139,6 +165,12 @@ DealAlertPage::DealAlertPage(DealAlertPageController *controller, QWidget *paren
         connect(m_cards, &QAbstractItemModel::modelReset, this, laterFill);
         connect(m_cards, &QAbstractItemModel::rowsInserted, this, laterFill);
         connect(m_listArea, &RecordListArea::rowButton, this, &DealAlertPage::onCardButton);
+        connect(m_listArea, &RecordListArea::rowTapped, this,
+                [this](int row) { onCardButton(row, QStringLiteral("view")); });
+        // The page's deal buttons follow the table and the row the keyboard is on.
+        connect(m_listArea, &QStackedWidget::currentChanged, this, &DealAlertPage::renderDealActions);
+        connect(m_cards, &QAbstractItemModel::modelReset, this, &DealAlertPage::renderDealActions);
+        connect(m_cards, &QAbstractItemModel::dataChanged, this, &DealAlertPage::renderDealActions);
         m_listStack->addWidget(m_listArea);
     }
     column->addWidget(m_listStack, 1);
@@ -212,6 +244,35 @@ void DealAlertPage::render()
     }
     m_listStack->setCurrentWidget(m_controller->isLoading() ? m_placeholders : static_cast<QWidget *>(m_listArea));
     m_moreIndicator->setVisible(m_controller->isLoadingMore() && !m_controller->isLoading());
+    renderDealActions();
+}
+
+int DealAlertPage::currentTableRow() const
+{
+    if (!m_listArea || !m_listArea->isShowingTable())
+        return -1;
+    return m_listArea->tableModel()->sourceRow(m_listArea->table()->currentIndex());
+}
+
+void DealAlertPage::renderDealActions()
+{
+    // Cards carry their own buttons.
+    const bool table = m_listArea && m_listArea->isShowingTable();
+    // The table takes a new selection model with each model it is given.
+    QItemSelectionModel *selection = table ? m_listArea->table()->selectionModel() : nullptr;
+    if (selection != m_followedSelection) {
+        if (m_followedSelection)
+            disconnect(m_followedSelection, nullptr, this, nullptr);
+        m_followedSelection = selection;
+        if (selection)
+            connect(selection, &QItemSelectionModel::currentChanged, this, &DealAlertPage::renderDealActions);
+    }
+    m_dealActions->setVisible(table);
+    const int row = currentTableRow();
+    const bool chosen = m_controller && row >= 0 && row < m_controller->deals().size();
+    m_shareButton->setEnabled(chosen);
+    m_viewButton->setEnabled(chosen);
+    m_refreshButton->setEnabled(chosen && ItemDeal::canRefresh(m_controller->deals().at(row)));
 }
 
 void DealAlertPage::onCardButton(int row, const QString &id)

@@ -11,6 +11,7 @@ class DealAlertPageController;
 
 class ActivityIndicator;
 class CustomTextField;
+class QItemSelectionModel;
 class QPushButton;
 class QStackedWidget;
 class RecordCardsModel;
@@ -18,6 +19,8 @@ class RecordListArea;
 
 // The trade desk: quick buttons for new trades, a search once the first page
 // is in, and the deals as cards, further pages loaded as the list nears its end.
+// From the table's width the deals are rows: Enter or a double click opens a
+// deal's voucher, and its Share, Refresh and View voucher stand beside the search.
 class DealAlertPage : public QWidget
 {
     Q_OBJECT
@@ -32,6 +35,8 @@ public:
     QWidget *searchPanel() const { return m_searchPanel; }
     CustomTextField *searchField() const { return m_searchField; }
     QPushButton *searchButton() const { return m_searchButton; }
+    // Beside the search while the deals are a table: the deal the keyboard is on.
+    QWidget *dealActions() const { return m_dealActions; }
     RecordListArea *listArea() const { return m_listArea; }
     bool showsPlaceholders() const;
     ActivityIndicator *moreIndicator() const { return m_moreIndicator; }
@@ -52,6 +57,9 @@ private:
     void fillView();
     QWidget *buildQuickBar();
     void onCardButton(int row, const QString &id);
+    // The table's row the keyboard is on; -1 when none or the deals are cards.
+    int currentTableRow() const;
+    void renderDealActions();
 
     QPointer<DealAlertPageController> m_controller;
     QWidget *m_quickBar = nullptr;
@@ -59,6 +67,11 @@ private:
     QWidget *m_searchPanel = nullptr;
     CustomTextField *m_searchField = nullptr;
     QPushButton *m_searchButton = nullptr;
+    QWidget *m_dealActions = nullptr;
+    QPushButton *m_shareButton = nullptr;
+    QPushButton *m_refreshButton = nullptr;
+    QPushButton *m_viewButton = nullptr;
+    QPointer<QItemSelectionModel> m_followedSelection;
     QStackedWidget *m_listStack = nullptr;
     QWidget *m_placeholders = nullptr;
     RecordCardsModel *m_cards = nullptr;

@@ -222,7 +222,8 @@ RecordCard ItemDeal::card(const DealsData &deal, const AppLocalizations &loc, co
                                              CardTone::info, loc.udUpdateAll()});
     card.buttons.append(RecordCardButton{QStringLiteral("view"), loc.dtViewDocument(), QStringLiteral("receipt_long"),
                                          true, CardTone::info, {}});
-    card.tappable = false;
+    // Taken (Enter, a double click on the table's row) it opens the voucher.
+    card.tappable = true;
     return card;
 }
 

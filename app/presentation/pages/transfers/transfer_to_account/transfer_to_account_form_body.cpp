@@ -13,6 +13,7 @@
 #include "presentation/widgets/fields/ops_choice_bar.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
+#include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/utils.h"
 
@@ -62,11 +63,10 @@ TransferToAccountFormBody::TransferToAccountFormBody(const AppLocalizations &loc
         if (guard)
             guard->setHidden(value);
     });
+    // A mode's fields are built when the mode is first shown: a voucher
+    // opens in one mode, and most never leave it.
     m_setStack = new QStackedWidget;
-    for (int mode = 0; mode < 3; ++mode) {
-        m_sets[mode] = new TransferFieldSet(loc, controller, mode);
-        m_setStack->addWidget(m_sets[mode]);
-    }
+    ensureSet(controller->mode());
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -104,9 +104,27 @@ VoucherSaveBar *TransferToAccountFormBody::actions() const
 QList<QWidget *> TransferToAccountFormBody::sideParts() const
 {
     QList<QWidget *> rails;
-    for (TransferFieldSet *set : m_sets)
-        rails << set->rails();
+    for (TransferFieldSet *set : m_sets) {
+        if (set)
+            rails << set->rails();
+    }
     return rails;
+}
+
+TransferFieldSet *TransferToAccountFormBody::ensureSet(int mode)
+{
+    if (m_sets.at(mode))
+        return m_sets.at(mode);
+    TransferToAccountController *c = m_controller;
+    auto *set = new TransferFieldSet(m_loc, c, mode);
+    m_sets[mode] = set;
+    m_setStack->addWidget(set);
+    // Its parties' balances join the side panel once the form stands in the frame.
+    if (OpsFormShell *shell = m_frame->shell()) {
+        for (QWidget *rail : set->rails())
+            shell->addSidePart(rail);
+    }
+    return set;
 }
 
 TransferFieldSet *TransferToAccountFormBody::currentFieldSet() const
@@ -151,11 +169,11 @@ void TransferToAccountFormBody::render()
     m_pending->setValue(c->pending());
     m_hidden->setValue(c->hidden());
 
-    TransferFieldSet *set = m_sets.at(c->mode());
+    TransferFieldSet *set = ensureSet(c->mode());
     m_setStack->setCurrentWidget(set);
     // Only the shown mode's parties have their balances in the side panel.
     for (TransferFieldSet *other : m_sets) {
-        if (other != set) {
+        if (other && other != set) {
             for (QWidget *rail : other->rails())
                 rail->hide();
         }

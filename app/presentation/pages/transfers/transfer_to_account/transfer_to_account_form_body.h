@@ -30,7 +30,6 @@ public:
 
     VoucherFrameBar *chromeBar() const;
     OpsChoiceBar *modeBar() const { return m_modeBar; }
-    TransferFieldSet *fieldSet(int mode) const { return m_sets.at(mode); }
     TransferFieldSet *currentFieldSet() const;
     SystemDateField *dateField() const { return m_date; }
     TfTimeField *timeField() const { return m_time; }
@@ -40,11 +39,13 @@ public:
     QLabel *lockedLine() const { return m_lockedLine; }
     QLabel *errorLine() const;
     VoucherSaveBar *actions() const;
-    // The parties' balances of every mode, for the frame's side panel.
+    // The parties' balances of the modes built so far, for the frame's side panel.
     QList<QWidget *> sideParts() const;
 
 private:
     void render();
+    // A mode's fields, built the first time the mode shows.
+    TransferFieldSet *ensureSet(int mode);
     void chooseMode(int mode);
 
     const AppLocalizations &m_loc;
@@ -57,5 +58,5 @@ private:
     SystemSwitchTile *m_pending;
     SystemSwitchTile *m_hidden;
     QStackedWidget *m_setStack;
-    std::array<TransferFieldSet *, 3> m_sets{};
+    std::array<TransferFieldSet *, 3> m_sets{}; // none until the mode shows
 };
