@@ -9,6 +9,7 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/theme/theme_contrast.h"
+#include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/list/record_table_model.h"
 #include "rendered_contrast.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
@@ -38,6 +40,8 @@ private slots:
     void placeholdersAreReadable();
     void tintedFiguresAreReadable_data();
     void tintedFiguresAreReadable();
+    void filledButtonIconsAreReadable_data();
+    void filledButtonIconsAreReadable();
     void statusTonesDiffer();
     void remittanceStatusesDiffer();
 };
@@ -288,6 +292,35 @@ void TestThemeContrast::tintedFiguresAreReadable()
             QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(text.name(), ground.name()).arg(ratio, 0, 'f', 2)));
         }
     }
+}
+
+// A filled button's icon, alone on the button, on its fill: the disabled fill
+// is a pale grey, where a white glyph would vanish.
+void TestThemeContrast::filledButtonIconsAreReadable_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("usable") << true;
+    QTest::newRow("disabled") << false;
+}
+
+void TestThemeContrast::filledButtonIconsAreReadable()
+{
+    QFETCH(bool, enabled);
+    AppThemes::appTheme(QLocale(QStringLiteral("en"))).applyTo(*qApp);
+    QWidget page;
+    auto *column = new QVBoxLayout(&page);
+    auto *button = new QPushButton(AppIcons::onFill(QStringLiteral("receipt_long")), QString(), &page);
+    button->setProperty("kitButton", QStringLiteral("filled"));
+    button->setIconSize(QSize(24, 24));
+    button->setEnabled(enabled);
+    column->addWidget(button);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    // The fill's rounded ends are left out: only the fill and the glyph are read.
+    const rendered_contrast::Reading reading = rendered_contrast::read(button, 6);
+    QVERIFY2(reading.ratio >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                  .arg(reading.text.name(), reading.ground.name())
+                                                  .arg(reading.ratio, 0, 'f', 2)));
 }
 
 QTEST_MAIN(TestThemeContrast)

@@ -157,6 +157,17 @@ QIcon AppIcons::icon(const QString &name, const QColor &color, Qt::LayoutDirecti
     return QIcon(new GlyphIconEngine(name, glyph.codepoint, color, glyph.mirrorsInRightToLeft, direction));
 }
 
+QIcon AppIcons::onFill(const QString &name)
+{
+    Glyph glyph = resolve(name);
+    if (glyph.codepoint == 0)
+        return icon(name, AppColors::white);
+    auto *engine = new GlyphIconEngine(name, glyph.codepoint, AppColors::color(AppColors::white),
+                                       glyph.mirrorsInRightToLeft, Qt::LayoutDirectionAuto);
+    engine->setDisabledColor(AppColors::color(AppColors::disabledText));
+    return QIcon(engine);
+}
+
 QPainterPath AppIcons::glyphPath(char32_t codepoint)
 {
     static QHash<char32_t, QPainterPath> paths;

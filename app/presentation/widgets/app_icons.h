@@ -43,6 +43,9 @@ public:
     {
         return icon(name, AppColors::color(color), direction);
     }
+    // The icon of a filled button: white, and disabled in the disabled text's
+    // colour, as the button's text, so it reads on the grey fill.
+    static QIcon onFill(const QString &name);
 
     // The outline of codepoint at kGlyphUnits pixels, with its origin on the
     // baseline; advance and line height of the face at the same size.

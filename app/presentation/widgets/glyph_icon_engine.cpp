@@ -22,8 +22,12 @@ void GlyphIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mo
     if (side <= 0)
         return;
     QColor color = m_color;
-    if (mode == QIcon::Disabled)
-        color.setAlphaF(float(color.alphaF() * AppIcons::kDisabledOpacity));
+    if (mode == QIcon::Disabled) {
+        if (m_disabledColor.isValid())
+            color = m_disabledColor;
+        else
+            color.setAlphaF(float(color.alphaF() * AppIcons::kDisabledOpacity));
+    }
     const qreal advance = AppIcons::glyphAdvance();
     const qreal ascent = AppIcons::glyphAscent();
     const qreal descent = AppIcons::glyphDescent();
@@ -61,7 +65,9 @@ QSize GlyphIconEngine::actualSize(const QSize &size, QIcon::Mode, QIcon::State)
 
 QIconEngine *GlyphIconEngine::clone() const
 {
-    return new GlyphIconEngine(m_name, m_codepoint, m_color, m_mirrors, m_direction);
+    auto *copy = new GlyphIconEngine(m_name, m_codepoint, m_color, m_mirrors, m_direction);
+    copy->setDisabledColor(m_disabledColor);
+    return copy;
 }
 
 QString GlyphIconEngine::key() const

@@ -23,6 +23,9 @@ public:
     bool isNull() override { return false; }
 
     QColor color() const { return m_color; }
+    // The disabled mode in this colour instead of the colour at 45 %: a light
+    // glyph on a fill that greys out when disabled would vanish.
+    void setDisabledColor(const QColor &color) { m_disabledColor = color; }
 
 private:
     QString m_name;
@@ -30,4 +33,5 @@ private:
     QColor m_color;
     bool m_mirrors;
     Qt::LayoutDirection m_direction;
+    QColor m_disabledColor;
 };

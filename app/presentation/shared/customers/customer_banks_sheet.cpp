@@ -122,7 +122,7 @@ CustomerBanksSheet::CustomerBanksSheet(const QString &accountName, qint64 aid, b
     m_body->addWidget(buildForm());
     content()->addWidget(m_body, 1);
 
-    m_add = new QPushButton(AppIcons::icon(QStringLiteral("add"), AppColors::white), loc.cuAddBank(), this);
+    m_add = new QPushButton(AppIcons::onFill(QStringLiteral("add")), loc.cuAddBank(), this);
     m_add->setObjectName(QStringLiteral("customerBanksAdd"));
     m_add->setProperty("kitButton", QStringLiteral("filled"));
     m_add->setAutoDefault(false);

@@ -90,7 +90,7 @@ VoucherSearchSheet::VoucherSearchSheet(VoucherSearchController *controller, QWid
     m_period->setObjectName(QStringLiteral("searchCurrentPeriod"));
     content()->addWidget(m_period);
 
-    m_show = new QPushButton(AppIcons::icon(QStringLiteral("search"), AppColors::white), l.dcShow(), this);
+    m_show = new QPushButton(AppIcons::onFill(QStringLiteral("search")), l.dcShow(), this);
     m_show->setObjectName(QStringLiteral("searchShowButton"));
     m_show->setProperty("kitButton", QStringLiteral("filled"));
     m_show->setAutoDefault(false);

@@ -58,7 +58,7 @@ SystemEmptyBody::SystemEmptyBody(const QString &message, const QString &actionLa
     m_message->setWordWrap(true);
     column->addWidget(m_message);
     if (!actionLabel.isEmpty() && onAction) {
-        m_action = new QPushButton(AppIcons::icon(QStringLiteral("add"), AppColors::white), ButtonText::literal(actionLabel), content);
+        m_action = new QPushButton(AppIcons::onFill(QStringLiteral("add")), ButtonText::literal(actionLabel), content);
         m_action->setObjectName(QStringLiteral("emptyAction"));
         m_action->setProperty("kitButton", QStringLiteral("filled"));
         connect(m_action, &QPushButton::clicked, this, [cb = std::move(onAction)] { cb(); });

@@ -35,7 +35,7 @@ CcRegisterFilterSheet::CcRegisterFilterSheet(QWidget *fields, QWidget *parent)
         row->addWidget(b, 1);
     }
     content()->addLayout(row);
-    m_show = new QPushButton(AppIcons::icon(QStringLiteral("search"), AppColors::white), loc.dcShow(), this);
+    m_show = new QPushButton(AppIcons::onFill(QStringLiteral("search")), loc.dcShow(), this);
     m_show->setObjectName(QStringLiteral("ccShowButton"));
     m_show->setProperty("kitButton", QStringLiteral("filled"));
     m_show->setAutoDefault(false);

@@ -114,7 +114,7 @@ DealAlertPage::DealAlertPage(DealAlertPageController *controller, QWidget *paren
     m_shareButton = OpsFormShell::textButton(QStringLiteral("share"), loc.plShare(), QStringLiteral("dealShareButton"));
     m_refreshButton =
         OpsFormShell::textButton(QStringLiteral("refresh"), loc.udUpdateAll(), QStringLiteral("dealRefreshButton"));
-    m_viewButton = new QPushButton(AppIcons::icon(QStringLiteral("receipt_long"), AppColors::white), loc.dtViewDocument());
+    m_viewButton = new QPushButton(AppIcons::onFill(QStringLiteral("receipt_long")), loc.dtViewDocument());
     m_viewButton->setObjectName(QStringLiteral("dealViewButton"));
     m_viewButton->setProperty("kitButton", QStringLiteral("filled"));
     m_viewButton->setAutoDefault(false);
