@@ -1,14 +1,22 @@
 #include "presentation/widgets/amount_text.h"
 
 #include "core/calendar/calendar_prefs.h"
+#include "core/json/system_map.h"
 #include "presentation/widgets/typed_number.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
+QString unreadableFigureText()
+{
+    return QStringLiteral("\u2014");
+}
+
 QString amountText(double value, int maxDecimals)
 {
+    if (!systemIsReadableFigure(value))
+        return unreadableFigureText();
     // The default locale follows the chosen language; read it on every call.
     const QLocale locale;
     QString text = locale.toString(value, 'f', maxDecimals);

@@ -3,8 +3,12 @@
 #include <QString>
 
 // An amount in the language's number format: digits grouped, at most
-// maxDecimals fraction digits, trailing zeros of the fraction dropped.
+// maxDecimals fraction digits, trailing zeros of the fraction dropped. A figure
+// no double holds whole (not finite, 1e15 and beyond) is unreadableFigureText.
 QString amountText(double value, int maxDecimals);
+
+// What stands for a figure that cannot be shown as it is: a dash.
+QString unreadableFigureText();
 
 // A typed amount ("1000", "1,250.5") as amountText shows it, keeping the
 // fraction digits typed; text that is no number comes back as it is.
