@@ -7,6 +7,7 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/server_text.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -64,7 +65,7 @@ struct CardLayout
 
 int chipWidth(const RecordCardChip &chip, const QFontMetrics &fm)
 {
-    int w = fm.horizontalAdvance(chip.text) + 20;
+    int w = fm.horizontalAdvance(lineText(chip.text)) + 20;
     if (!chip.image.isNull() || !chip.icon.isEmpty())
         w += kIcon + 4;
     return w;
@@ -141,12 +142,13 @@ CardLayout layoutCard(const RecordCard &card, const QRect &rect, const CardFonts
     return l;
 }
 
-// Every text a card or row shows: numbers and codes read left to right, and
+// Every text a card or row shows: one line of it at most, with no direction
+// control that reaches past it; numbers and codes read left to right, and
 // Latin text in a right-to-left card keeps its order (its full stop stays at
 // its end), as in the table look.
 QString readable(const QString &text, bool leftToRight, Qt::LayoutDirection dir)
 {
-    const QString shown = figureInLocaleDigits(text);
+    const QString shown = figureInLocaleDigits(lineText(text));
     return leftToRight ? ltrIsolate(shown) : isolateLatin(shown, dir);
 }
 
@@ -157,7 +159,8 @@ void drawText(QPainter *p, const QRect &r, const QRect &logical, Qt::LayoutDirec
     const bool rightAligned = (dir == Qt::RightToLeft) != atEnd;
     p->setFont(font);
     p->setPen(color);
-    const QString shown = QFontMetrics(font).elidedText(figureInLocaleDigits(text), Qt::ElideRight, slot.width());
+    const QString shown =
+        QFontMetrics(font).elidedText(figureInLocaleDigits(lineText(text)), Qt::ElideRight, slot.width());
     p->drawText(slot, Qt::AlignVCenter | Qt::AlignAbsolute | (rightAligned ? Qt::AlignRight : Qt::AlignLeft),
                 readable(shown, leftToRight, dir));
 }
@@ -343,7 +346,7 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             start += kIcon + 8;
         }
         if (!card.amount.isEmpty()) {
-            const int w = QFontMetrics(fonts.title).horizontalAdvance(card.amount) + 8;
+            const int w = QFontMetrics(fonts.title).horizontalAdvance(lineText(card.amount)) + 8;
             drawText(painter, r, QRect(end - w + 1, l.titleTop, w, l.titleHeight), dir, fonts.title,
                      toneColor(card.amountTone), card.amount, true, true);
             end -= w + 8;
@@ -388,7 +391,7 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     // Title, with the amount at its end.
     int titleEnd = right;
     if (!card.amount.isEmpty()) {
-        const int w = qMin(QFontMetrics(fonts.title).horizontalAdvance(card.amount) + 8, width / 2 + width / 4);
+        const int w = qMin(QFontMetrics(fonts.title).horizontalAdvance(lineText(card.amount)) + 8, width / 2 + width / 4);
         drawText(painter, r, QRect(right - w + 1, l.titleTop, w, l.titleHeight), dir, fonts.title,
                  toneColor(card.amountTone), card.amount, true, true);
         titleEnd -= w + 8;
@@ -439,7 +442,7 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     for (int i = 0; i < card.lines.size() && i < l.lineTops.size(); ++i) {
         const RecordCardLine &line = card.lines.at(i);
         const int top = l.lineTops.at(i);
-        const int labelWidth = line.label.isEmpty() ? 0 : qMin(lm.horizontalAdvance(line.label) + 4, width / 2);
+        const int labelWidth = line.label.isEmpty() ? 0 : qMin(lm.horizontalAdvance(lineText(line.label)) + 4, width / 2);
         if (labelWidth > 0)
             drawText(painter, r, QRect(left, top, labelWidth, l.lineHeight), dir, fonts.line,
                      AppColors::color(AppColors::mutedGrey), line.label, false);
@@ -588,12 +591,12 @@ void RecordCardDelegate::paintRow(QPainter *painter, const RecordCard &card, con
     }
     if (!card.amount.isEmpty()) {
         const QFont f = cardFont(option.font, 13, card.amountBold ? QFont::Bold : QFont::Normal);
-        const int w = QFontMetrics(f).horizontalAdvance(card.amount) + 4;
+        const int w = QFontMetrics(f).horizontalAdvance(lineText(card.amount)) + 4;
         const QRect slot(end - w + 1, r.top(), w, r.height());
         painter->setFont(f);
         painter->setPen(card.amountColor.isValid() ? card.amountColor : AppColors::color(AppColors::darkText));
         painter->drawText(QStyle::visualRect(dir, r, slot), Qt::AlignVCenter | Qt::AlignAbsolute | Qt::AlignLeft,
-                          ltrIsolate(card.amount));
+                          ltrIsolate(lineText(card.amount)));
         end -= w + kRowInset;
     }
 

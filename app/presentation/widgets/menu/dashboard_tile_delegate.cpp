@@ -11,14 +11,14 @@
 
 namespace {
 constexpr int kInset = 8;
-constexpr int kGap = 10;
+constexpr int kTileGap = 10;
 constexpr int kMinTileHeight = 44;
 constexpr qreal kRadius = 6;
 
 // The room the title has in an entry of width.
 int textWidth(int width)
 {
-    return qMax(1, width - 2 * kInset - DashboardTileDelegate::kIconBox - kGap);
+    return qMax(1, width - 2 * kInset - DashboardTileDelegate::kIconBox - kTileGap);
 }
 } // namespace
 
@@ -142,7 +142,7 @@ void DashboardTileDelegate::paintTile(QPainter *painter, const QStyleOptionViewI
     const QStringList lines = titleLines(title, option.font, option.rect.width());
     const int lineHeight = metrics.lineSpacing();
     const int width = textWidth(option.rect.width());
-    const QRect textArea(option.rect.left() + kInset + kIconBox + kGap, option.rect.top(), width,
+    const QRect textArea(option.rect.left() + kInset + kIconBox + kTileGap, option.rect.top(), width,
                          option.rect.height());
     const QRect shownArea = QStyle::visualRect(option.direction, option.rect, textArea);
     painter->setFont(font);
