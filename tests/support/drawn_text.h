@@ -5,6 +5,7 @@
 // where it stands and whether it is drawn right to left. A figure drawn right
 // to left has been turned round by a direction control. Header-only.
 
+#include <QFont>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -18,6 +19,7 @@ struct Run
     QString text;
     QPointF at; // the run's start on the base line, in the rendered widget
     bool rightToLeft = false;
+    QFont font; // as the painter was asked to draw it
 };
 
 class RecordingEngine : public QPaintEngine
@@ -35,7 +37,8 @@ public:
     void drawTextItem(const QPointF &p, const QTextItem &item) override
     {
         m_transform = painter() ? painter()->transform() : QTransform();
-        runs.append(Run{item.text(), m_transform.map(p), bool(item.renderFlags() & QTextItem::RightToLeft)});
+        runs.append(Run{item.text(), m_transform.map(p), bool(item.renderFlags() & QTextItem::RightToLeft),
+                        item.font()});
     }
     // Nothing else is kept.
     void drawRects(const QRect *, int) override {}

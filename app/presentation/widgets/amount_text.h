@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 // An amount in the language's number format: digits grouped, at most
@@ -30,3 +31,12 @@ QString figureInLocaleDigits(const QString &text);
 // Between the parts of a line ("#12 · Buy"): a middle dot, or a bar where the
 // language writes its digits in Persian or Arabic-Indic, whose zero is a dot.
 QString itemSeparator();
+
+// A technical identifier made of numbers and dots (an IP address, a version,
+// "10.0.4.21:8080"), whatever isolates stand around it.
+bool isTechnicalIdentifier(const QString &text);
+
+// The face a text is drawn in: font itself, but the Latin face for a
+// technical identifier, which reads as one left-to-right run of digits and
+// full stops (the Arabic face draws a full stop between digits as a comma).
+QFont faceForText(const QFont &font, const QString &text);

@@ -157,10 +157,11 @@ void drawText(QPainter *p, const QRect &r, const QRect &logical, Qt::LayoutDirec
 {
     const QRect slot = QStyle::visualRect(dir, r, logical);
     const bool rightAligned = (dir == Qt::RightToLeft) != atEnd;
-    p->setFont(font);
+    const QFont face = faceForText(font, text);
+    p->setFont(face);
     p->setPen(color);
     const QString shown =
-        QFontMetrics(font).elidedText(figureInLocaleDigits(lineText(text)), Qt::ElideRight, slot.width());
+        QFontMetrics(face).elidedText(figureInLocaleDigits(lineText(text)), Qt::ElideRight, slot.width());
     p->drawText(slot, Qt::AlignVCenter | Qt::AlignAbsolute | (rightAligned ? Qt::AlignRight : Qt::AlignLeft),
                 readable(shown, leftToRight, dir));
 }
