@@ -2,7 +2,7 @@
 
 // Whether each label of a line of label-and-figure pairs (figuresLine) is
 // drawn beside its own figure: the line laid out as the label lays it out,
-// in the given direction, and the places of its parts compared. Header-only.
+// as a label draws it, and the places of its parts compared. Header-only.
 
 #include "presentation/widgets/ltr_isolate.h"
 
@@ -38,12 +38,14 @@ inline Span drawnSpan(const QString &text, const QFont &font, Qt::LayoutDirectio
     return {box.left(), box.right()};
 }
 
-// What is out of place in text, drawn in direction: a label not beside its own
-// figure (in reading order: the label, then its figure), a part of another pair
-// between them, pairs out of their order. Empty when every pair reads whole.
+// What is out of place in text as a label draws it (its direction that of the
+// text's first strong letter), read in direction: a label not beside its own
+// figure (in reading order: the label, then its figure), a part of another
+// pair between them, pairs out of their order. Empty when every pair reads whole.
 inline QStringList faults(const QString &text, const QFont &font, Qt::LayoutDirection direction,
                           const QList<LabelledFigure> &pairs)
 {
+    const Qt::LayoutDirection laidOut = text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
     struct Drawn
     {
         Span label;
@@ -60,7 +62,7 @@ inline QStringList faults(const QString &text, const QFont &font, Qt::LayoutDire
             out << QStringLiteral("no figure %1").arg(pair.figure);
             continue;
         }
-        Drawn d{{}, drawnSpan(text, font, direction, figureAt + 1, pair.figure.size()), !pair.label.isEmpty()};
+        Drawn d{{}, drawnSpan(text, font, laidOut, figureAt + 1, pair.figure.size()), !pair.label.isEmpty()};
         all << d.figure;
         if (d.hasLabel) {
             const qsizetype labelAt = text.indexOf(pair.label);
@@ -68,7 +70,7 @@ inline QStringList faults(const QString &text, const QFont &font, Qt::LayoutDire
                 out << QStringLiteral("no label %1").arg(pair.label);
                 continue;
             }
-            d.label = drawnSpan(text, font, direction, labelAt, pair.label.size());
+            d.label = drawnSpan(text, font, laidOut, labelAt, pair.label.size());
             all << d.label;
         }
         drawn << d;

@@ -55,7 +55,10 @@ QString figuresLine(const QList<LabelledFigure> &pairs, Qt::LayoutDirection layo
         const QString run = pair.label.isEmpty() ? figure : serverText(pair.label) + QStringLiteral(": ") + figure;
         runs << open + run + kPopDirectionalIsolate;
     }
-    return runs.join(separator);
+    // Every part is isolated: a mark of the layout's direction makes the line
+    // read in it, whatever draws it (a label takes its text's first strong letter).
+    const QChar mark = layout == Qt::RightToLeft ? QChar(0x200F) : QChar(0x200E);
+    return runs.isEmpty() ? QString() : mark + runs.join(separator);
 }
 
 QString figuresLine(const QList<LabelledFigure> &pairs, const QString &separator)

@@ -215,7 +215,7 @@ void TstPayForUsList::totalsChip()
     PayForUsListPage *page = open();
     QVERIFY(page);
     QTRY_COMPARE(page->totalsChips().size(), 1);
-    static const QRegularExpression controls(QStringLiteral("[\\x{2066}-\\x{2069}]"));
+    static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{2066}-\\x{2069}]"));
     QCOMPARE(page->totalsChips().first()->text().remove(controls),
              QStringLiteral("USD  Paid: 1,250.5  Remain: 0 / 1,250.5"));
     QVERIFY(page->totalsBox()->isVisible());
