@@ -5,6 +5,7 @@
 
 #include "drawn_text.h"
 #include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/plain_label.h"
@@ -169,6 +170,24 @@ private slots:
         for (const drawn_text::Run &run : runs)
             longest = qMax(longest, run.text.size());
         QVERIFY2(longest <= kLongestLine + 1, qPrintable(QString::number(longest)));
+    }
+
+    // A card's part cut to its space shows its whole text in the tool tip.
+    void cardShowsWhatItCutsInItsToolTip()
+    {
+        RecordCard card;
+        card.title = QStringLiteral("Noor Trading Company of the Eastern Markets, Exchange and Remittances");
+        card.lines = {{QStringLiteral("Remark"), QString(2000, u'r')}, {QStringLiteral("Amount"), QStringLiteral("12"), true}};
+        const QRect rect(0, 0, 360, 200);
+        QSet<QString> shown;
+        for (int y = 0; y < rect.height(); y += 2) {
+            for (int x = 0; x < rect.width(); x += 8)
+                shown << RecordCardDelegate::cutTextAt(card, rect, Qt::LeftToRight, QFont(), QPoint(x, y));
+        }
+        QVERIFY(shown.contains(card.title));
+        QVERIFY(shown.contains(card.lines.at(0).value));
+        QVERIFY(!shown.contains(QStringLiteral("12")));
+        QVERIFY(!shown.contains(QStringLiteral("Remark")));
     }
 
 private:

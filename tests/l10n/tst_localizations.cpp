@@ -168,9 +168,9 @@ void TestLocalizations::everyKeyInEveryLanguage_data()
 void TestLocalizations::everyKeyInEveryLanguage()
 {
     QFETCH(QString, code);
-    QCOMPARE(AppLocalizations::keyCount(), 1979);
+    QCOMPARE(AppLocalizations::keyCount(), 1980);
     const QStringList keys = allKeys();
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1979);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 1980);
 
     const auto cat = catalogue(code);
     for (const QString &key : keys) {

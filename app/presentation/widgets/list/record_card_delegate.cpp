@@ -518,11 +518,62 @@ bool RecordCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, c
                 return true;
             }
         }
+        // A part cut to its space shows its whole text.
+        if (const QString whole = cutTextAt(card, option.rect, option.direction, option.font, event->pos());
+            !whole.isEmpty()) {
+            QToolTip::showText(event->globalPos(), plainToolTip(whole), view);
+            return true;
+        }
         QToolTip::hideText();
         event->ignore();
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+QString RecordCardDelegate::cutTextAt(const RecordCard &card, const QRect &rect, Qt::LayoutDirection direction,
+                                      const QFont &font, const QPoint &at)
+{
+    if (card.kind != RecordCard::Kind::card)
+        return {};
+    const CardFonts fonts(font);
+    const CardLayout l = layoutCard(card, rect, fonts);
+    const int left = l.card.left() + kPad;
+    const int right = l.card.right() - kPad;
+    const int width = right - left + 1;
+    // The text of a slot when it does not fit the slot's width.
+    const auto cut = [](const QString &text, const QFont &slotFont, int slotWidth) {
+        return QFontMetrics(slotFont).horizontalAdvance(lineText(text)) > slotWidth ? withoutDirectionControls(text)
+                                                                                    : QString();
+    };
+    const auto under = [&](const QRect &logical) { return QStyle::visualRect(direction, rect, logical).contains(at); };
+    if (under(QRect(left, l.titleTop, width, l.titleHeight))) {
+        int room = width - (card.titleDot ? kCardTitleDot + 8 : 0);
+        if (!card.amount.isEmpty())
+            room -= qMin(QFontMetrics(fonts.title).horizontalAdvance(lineText(card.amount)) + 8, width / 2 + width / 4) + 8;
+        return cut(card.title, fonts.title, room);
+    }
+    if (!card.subtitle.isEmpty() && under(QRect(left, l.subTop, width, l.subHeight)))
+        return cut(card.subtitle, fonts.sub, width);
+    for (int i = 0; i < card.chips.size() && i < l.chips.size(); ++i) {
+        if (under(l.chips.at(i))) {
+            const RecordCardChip &chip = card.chips.at(i);
+            const int icon = chip.image.isNull() && chip.icon.isEmpty() ? 0 : kIcon + 4;
+            return cut(chip.text, fonts.small, l.chips.at(i).width() - 14 - icon);
+        }
+    }
+    const QFontMetrics lm(fonts.line);
+    for (int i = 0; i < card.lines.size() && i < l.lineTops.size(); ++i) {
+        if (!under(QRect(left, l.lineTops.at(i), width, l.lineHeight)))
+            continue;
+        const RecordCardLine &line = card.lines.at(i);
+        const int labelWidth = line.label.isEmpty() ? 0 : qMin(lm.horizontalAdvance(lineText(line.label)) + 4, width / 2);
+        const int valueLeft = left + labelWidth + (labelWidth > 0 ? 12 : 0);
+        if (labelWidth > 0 && under(QRect(left, l.lineTops.at(i), labelWidth, l.lineHeight)))
+            return cut(line.label, fonts.line, labelWidth);
+        return cut(line.value, fonts.line, right - valueLeft + 1);
+    }
+    return {};
 }
 
 bool RecordCardDelegate::takeButtonPress()
