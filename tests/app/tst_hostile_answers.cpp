@@ -10,7 +10,7 @@
 #include "core/navigation/router.h"
 #include "drawn_text.h"
 #include "hostile_answers.h"
-#include "l10n/localization_scope.h"
+#include "language_scope.h"
 #include "presentation/route_names/shell_route_names.h"
 #include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/utils.h"
@@ -155,9 +155,6 @@ private slots:
         QPixmapCache::clear();
         jsonReleaseFreedHeap();
         m_app->server.reset();
-        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
-        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     }
     void cleanupTestCase()
     {
@@ -203,10 +200,7 @@ private slots:
         });
         m_app->signIn();
         Utils::resetForTest();
-        const bool rightToLeft = language == QLatin1String("fa");
-        LocalizationScope::instance()->setLocale(language);
-        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        QLocale::setDefault(QLocale(rightToLeft ? QStringLiteral("fa_IR") : QStringLiteral("en_US")));
+        const LanguageScope shownIn(language);
 
         const QVariantMap arguments{{QStringLiteral("accountId"), 3101},
                                     {QStringLiteral("accountName"), QStringLiteral("Ali Rezaei")},

@@ -5,6 +5,7 @@
 #include "core/calendar/calendar_prefs.h"
 #include "l10n/app_localizations.h"
 #include "figure_pairs.h"
+#include "language_scope.h"
 #include "order_page_harness.h"
 #include "presentation/pages/orders/common/order_cash_box_rail.h"
 #include "presentation/pages/orders/common/order_list_body.h"
@@ -26,7 +27,6 @@
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 
-#include "l10n/localization_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/widgets/ltr_isolate.h"
 
@@ -291,14 +291,7 @@ void TstOrderRegisters::totalsCardsAndCashBox()
 
 void TstOrderRegisters::totalsKeepEachLabelBesideItsFigureRightToLeft()
 {
-    LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
-    qApp->setLayoutDirection(Qt::RightToLeft);
-    QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
-    const auto restore = qScopeGuard([] {
-        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
-        qApp->setLayoutDirection(Qt::LeftToRight);
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    });
+    const LanguageScope persian(QStringLiteral("fa"));
     h.app->server.setRoute("POST", searchPath(true),
                            FakeReply::json(QJsonArray{orderRow(12, 1250.5, "USD", 0, {{"paid", 30}}),
                                                       orderRow(13, 50, "USD", 2)}));

@@ -4,7 +4,7 @@
 
 #include "app_routes.h"
 #include "drawn_text.h"
-#include "l10n/localization_scope.h"
+#include "language_scope.h"
 #include "presentation/theme/app_theme.h"
 #include "core/calendar/calendar_prefs.h"
 #include "core/container/get_it.h"
@@ -195,16 +195,9 @@ private slots:
     void ipAddressReadsAsALeftToRightRunInPersian()
     {
         QFETCH(int, width);
-        LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
-        qApp->setLayoutDirection(Qt::RightToLeft);
-        QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
+        const LanguageScope persian(QStringLiteral("fa"));
         m_root.resize(width, 800);
-        const auto restore = qScopeGuard([this] {
-            LocalizationScope::instance()->setLocale(QStringLiteral("en"));
-            qApp->setLayoutDirection(Qt::LeftToRight);
-            QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-            m_root.resize(1280, 800);
-        });
+        const auto restore = qScopeGuard([this] { m_root.resize(1280, 800); });
         WorkSessionsPage *page = open();
         QVERIFY(page);
         QTRY_VERIFY(page->sessionsList()->isVisible());

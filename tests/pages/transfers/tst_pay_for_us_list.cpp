@@ -17,7 +17,7 @@
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
 #include "figure_pairs.h"
-#include "l10n/localization_scope.h"
+#include "language_scope.h"
 #include "presentation/shared/money/money_text.h"
 #include "register_harness.h"
 
@@ -230,14 +230,7 @@ void TstPayForUsList::totalsChip()
 // In Persian each label of the totals chip stands beside its own figure.
 void TstPayForUsList::totalsChipKeepsItsPairsRightToLeft()
 {
-    LocalizationScope::instance()->setLocale(QStringLiteral("fa"));
-    qApp->setLayoutDirection(Qt::RightToLeft);
-    QLocale::setDefault(QLocale(QStringLiteral("fa_IR")));
-    const auto restore = qScopeGuard([] {
-        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
-        qApp->setLayoutDirection(Qt::LeftToRight);
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-    });
+    const LanguageScope persian(QStringLiteral("fa"));
     h.app->server.setRoute("POST", totalsPath,
                            FakeReply::json(QJsonArray{QJsonObject{{"crySymbol", "USD"}, {"totalPaid", 1700},
                                                                   {"totalBalance", -200}, {"totalAmount", 1500}}}));
