@@ -19,6 +19,9 @@ QString formatNumber(const QVariant &value, int decimals)
     } else {
         return {};
     }
+    // Beyond what a double holds whole: never a 309-digit number or "inf".
+    if (!systemIsReadableFigure(number))
+        return QStringLiteral("\u2014");
     const int digits = decimals < 1 ? 0 : decimals;
     QString out = QLocale(QLocale::English, QLocale::UnitedStates).toString(number, 'f', digits);
     // A negative that rounds to zero reads as zero.

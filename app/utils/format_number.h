@@ -4,7 +4,8 @@
 #include <QVariant>
 
 // Thousands-grouped English text of a number or of a numeric text ("," ignored).
-// A text that does not read counts as 0; an absent or other value gives "".
+// A text that does not read counts as 0; an absent or other value gives "";
+// a figure no double holds whole (systemNum's NaN, 1e308) gives a dash.
 QString formatNumber(const QVariant &value, int decimals = 0);
 
 // The same with the number's own fraction digits, up to maxDecimals (clamped

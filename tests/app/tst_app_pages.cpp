@@ -22,6 +22,7 @@
 #include "routes/app_pages.h"
 #include "test_app.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QSet>
 #include <QStackedWidget>
@@ -100,6 +101,9 @@ void TestAppPages::everyRouteOpens()
     QCOMPARE(router.stack()->currentWidget(), page);
     // A route of a module that lacks it shows why instead of its page.
     QVERIFY2(!page->findChild<QLabel *>(QStringLiteral("moduleMissingDetail")), qPrintable(name));
+    // No page draws through a drop-shadow effect: it would draw all it covers
+    // off screen and blur it again on every frame (a cached shadow is painted instead).
+    QVERIFY2(!page->findChild<QGraphicsDropShadowEffect *>(), qPrintable(name));
 }
 
 void TestAppPages::everyAreaNameIsInTheTableOnce()

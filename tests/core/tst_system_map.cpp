@@ -331,12 +331,25 @@ void TestSystemMap::num_data()
     QTest::newRow("leading point") << J(R"(".5")") << QVariant(0.5);
     QTest::newRow("trailing point") << J(R"("5.")") << QVariant(5.0);
     QTest::newRow("plus sign") << J(R"("+3")") << QVariant(qlonglong(3));
-    QTest::newRow("integer overflow reads as decimal") << J(R"("99999999999999999999")") << QVariant(1e20);
+    // Past the 15 digits a double holds whole, or not finite: an unreadable figure (NaN).
+    const QVariant unreadable(std::numeric_limits<double>::quiet_NaN());
+    QTest::newRow("integer overflow is unreadable") << J(R"("99999999999999999999")") << unreadable;
+    QTest::newRow("30-digit integer") << J("123456789012345678901234567890") << unreadable;
+    QTest::newRow("1e308") << J("1e308") << unreadable;
+    QTest::newRow("-1e308 as text") << J(R"("-1e308")") << unreadable;
+    QTest::newRow("16 digits") << QVariant(qlonglong(1000000000000000)) << unreadable;
+    QTest::newRow("16 digits as text") << J(R"("1,000,000,000,000,000")") << unreadable;
+    QTest::newRow("15 digits") << QVariant(qlonglong(999999999999999)) << QVariant(qlonglong(999999999999999));
+    QTest::newRow("15 digits and a fraction") << QVariant(999999999999999.5) << QVariant(999999999999999.5);
+    QTest::newRow("infinite number") << QVariant(std::numeric_limits<double>::infinity()) << unreadable;
+    QTest::newRow("inf word") << J(R"(" inf ")") << unreadable;
+    QTest::newRow("negative infinity word") << J(R"("-Infinity")") << unreadable;
     QTest::newRow("word") << J(R"("abc")") << none();
     QTest::newRow("hex") << J(R"("0x1F")") << none();
-    QTest::newRow("infinity word") << J(R"("Infinity")") << none();
-    QTest::newRow("nan word") << J(R"("NaN")") << none();
-    QTest::newRow("exponent overflow") << J(R"("1e999")") << none();
+    QTest::newRow("infinity word") << J(R"("Infinity")") << unreadable;
+    QTest::newRow("nan word") << J(R"("NaN")") << unreadable;
+    QTest::newRow("exponent overflow") << J(R"("1e999")") << unreadable;
+    QTest::newRow("word with inf in it") << J(R"("info")") << none();
     QTest::newRow("dangling exponent") << J(R"("1e")") << none();
     QTest::newRow("lone point") << J(R"(".")") << none();
     QTest::newRow("two points") << J(R"("1.2.3")") << none();
@@ -354,7 +367,10 @@ void TestSystemMap::num()
     QFETCH(QVariant, expected);
     const QVariant actual = systemNum(input);
     QCOMPARE(actual.isValid(), expected.isValid());
-    if (expected.isValid()) {
+    if (expected.isValid() && std::isnan(expected.toDouble())) {
+        QCOMPARE(actual.metaType(), QMetaType::fromType<double>());
+        QVERIFY2(std::isnan(actual.toDouble()), qPrintable(actual.toString()));
+    } else if (expected.isValid()) {
         QCOMPARE(actual.metaType(), expected.metaType());
         QCOMPARE(actual, expected);
     }

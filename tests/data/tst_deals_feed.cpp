@@ -122,6 +122,18 @@ private slots:
         const QVariant null;
         QTest::newRow("buy") << QByteArray(R"({"id": 12, "tradeType": 1, "onAccountId": 31})")
                              << QVariantMap{{"IsBuy", true}, {"GeneralNumber", "12"}, {"ID", "12"}, {"CustomerAID", "31"}};
+        // Read from text as from numbers.
+        QTest::newRow("buy as text")
+            << QByteArray(R"({"id": "12", "tradeType": "1", "onAccountId": "31"})")
+            << QVariantMap{{"IsBuy", true}, {"GeneralNumber", "12"}, {"ID", "12"}, {"CustomerAID", "31"}};
+        QTest::newRow("grouped number as text")
+            << QByteArray(R"({"id": " 1,204 ", "tradeType": "2"})")
+            << QVariantMap{{"IsBuy", false}, {"GeneralNumber", "1204"}, {"id", qlonglong(1204)}};
+        QTest::newRow("number as decimal text")
+            << QByteArray(R"({"id": "12.0", "tradeType": "1.0"})") << QVariantMap{{"IsBuy", true}, {"ID", "12"}};
+        QTest::newRow("unreadable number text")
+            << QByteArray(R"({"id": "twelve", "tradeType": "buy", "onAccountId": ""})")
+            << QVariantMap{{"IsBuy", false}, {"GeneralNumber", null}, {"ID", null}, {"CustomerAID", null}};
         QTest::newRow("type 2 sells") << QByteArray(R"({"tradeType": 2})") << QVariantMap{{"IsBuy", false}};
         QTest::newRow("no type sells") << QByteArray(R"({"id": 3})") << QVariantMap{{"IsBuy", false}};
         QTest::newRow("zero fees")

@@ -274,6 +274,7 @@ void FakeServer::reset()
     m_routes.clear();
     m_queue.clear();
     m_handler = nullptr;
+    m_replyFilter = nullptr;
     m_requests.clear();
     std::vector<std::weak_ptr<FakeHold::State>> holds;
     holds.swap(m_holds);
@@ -356,7 +357,9 @@ bool FakeServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *so
     m_requests.append(rec);
     emit requestReceived(rec);
 
-    const FakeReply reply = answerFor(rec);
+    FakeReply reply = answerFor(rec);
+    if (m_replyFilter)
+        m_replyFilter(rec, reply);
     if (auto held = holdFor(rec)) {
         ++held->caught;
         held->held.push_back({socket, reply, rec.method, rec.path});

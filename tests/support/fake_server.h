@@ -83,6 +83,7 @@ class FakeServer : public QAbstractHttpServer
     Q_OBJECT
 public:
     using Handler = std::function<std::optional<FakeReply>(const RecordedRequest &)>;
+    using ReplyFilter = std::function<void(const RecordedRequest &, FakeReply &)>;
 
     explicit FakeServer(QObject *parent = nullptr);
 
@@ -102,6 +103,9 @@ public:
     void enqueue(const QByteArray &method, const QString &path, const FakeReply &reply);
     // Asked first for every request; answers nothing to fall through.
     void setHandler(Handler handler) { m_handler = std::move(handler); }
+    // Rewrites every answer, however it was found, before it leaves: a
+    // stand-in for a server whose answers are not what they should be.
+    void setReplyFilter(ReplyFilter filter) { m_replyFilter = std::move(filter); }
     // Reads routes from a fixture file or every *.json in a folder:
     // {"routes":[{"method":"GET","path":"/x","status":200,"body":{...}}]}
     // "bodyFile" (relative to the fixture) serves a file's bytes instead.
@@ -129,7 +133,7 @@ public:
     QList<RecordedRequest> requests(const QByteArray &method, const QString &path) const;
     int count(const QByteArray &method, const QString &path) const;
     void clearRequests() { m_requests.clear(); }
-    // Forgets routes, handler and requests, and releases every hold.
+    // Forgets routes, handler, filter and requests, and releases every hold.
     void reset();
 
 signals:
@@ -160,6 +164,7 @@ private:
     QList<Route> m_routes;
     std::deque<Route> m_queue;
     Handler m_handler;
+    ReplyFilter m_replyFilter;
     QList<RecordedRequest> m_requests;
     std::vector<std::weak_ptr<FakeHold::State>> m_holds;
     bool m_unknownRecordsMissing = false;

@@ -1,5 +1,6 @@
 // A local stand-in for a firm's server, to try the client by hand.
 #include "fake_server.h"
+#include "hostile_answers.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,8 +18,14 @@ int main(int argc, char *argv[])
                                   QStringLiteral("port"), QStringLiteral("8080"));
     QCommandLineOption fixturesOption(QStringLiteral("fixtures"), QStringLiteral("Fixture folder."),
                                       QStringLiteral("dir"), QStringLiteral(DEV_SERVER_FIXTURES));
+    QCommandLineOption hostileOption(
+        QStringLiteral("hostile"),
+        QStringLiteral("Answers a server should not give, made from the fixtures: %1.")
+            .arg(hostileAnswerNames().join(QStringLiteral(", "))),
+        QStringLiteral("kind"));
     parser.addOption(portOption);
     parser.addOption(fixturesOption);
+    parser.addOption(hostileOption);
     parser.process(app);
 
     FakeServer server;
@@ -28,6 +35,14 @@ int main(int argc, char *argv[])
     if (!server.loadFixtures(parser.value(fixturesOption), &error)) {
         QTextStream(stderr) << "dev_server: " << error << Qt::endl;
         return 1;
+    }
+    if (parser.isSet(hostileOption)) {
+        const std::optional<HostileAnswer> kind = hostileAnswerNamed(parser.value(hostileOption));
+        if (!kind) {
+            QTextStream(stderr) << "dev_server: no such kind of answer: " << parser.value(hostileOption) << Qt::endl;
+            return 2;
+        }
+        server.setReplyFilter(hostileReplies(*kind));
     }
     if (!server.listenLocal(quint16(parser.value(portOption).toUInt()))) {
         QTextStream(stderr) << "dev_server: cannot listen on 127.0.0.1:" << parser.value(portOption)

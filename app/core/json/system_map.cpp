@@ -476,19 +476,46 @@ QString systemStr(const QVariant &value)
     return systemTextForm(value).trimmed();
 }
 
+bool systemIsReadableFigure(double value)
+{
+    return std::isfinite(value) && std::fabs(value) < kSystemFigureLimit;
+}
+
+namespace {
+QVariant unreadableFigure()
+{
+    return QVariant(std::numeric_limits<double>::quiet_NaN());
+}
+
+// "inf", "-Infinity", "NaN": a figure the server could not write.
+bool isNotFiniteText(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        text.remove_prefix(1);
+    const auto same = [text](std::string_view word) {
+        return text.size() == word.size()
+            && std::equal(text.cbegin(), text.cend(), word.cbegin(),
+                          [](char a, char b) { return (a | 0x20) == b; });
+    };
+    return same("inf") || same("infinity") || same("nan");
+}
+} // namespace
+
 QVariant systemNum(const QVariant &value)
 {
     if (isNullValue(value))
         return {};
     if (systemIsNumber(value))
-        return value;
+        return systemIsReadableFigure(value.toDouble()) ? value : unreadableFigure();
     const QString text = systemTextForm(value);
     AsciiNumber n;
     if (!toAscii(QStringView(text).trimmed(), true, n) || n.size() == 0)
         return {};
     if (const auto i = asciiInteger(n))
-        return QVariant(qlonglong(*i));
+        return systemIsReadableFigure(double(*i)) ? QVariant(qlonglong(*i)) : unreadableFigure();
     const std::string_view ascii(n.begin(), n.size());
+    if (isNotFiniteText(ascii))
+        return unreadableFigure();
     if (!isDecimalText(ascii))
         return {};
     const char *first = n.begin();
@@ -496,9 +523,15 @@ QVariant systemNum(const QVariant &value)
         ++first;
     double d = 0;
     const auto [ptr, ec] = std::from_chars(first, n.end(), d);
-    if (ec != std::errc() || ptr != n.end() || !std::isfinite(d))
+    if (ec == std::errc::result_out_of_range && ptr == n.end()) {
+        // Past the largest double ("1e999") it is unreadable; below the
+        // smallest ("1e-400") it is no figure at all.
+        const bool tiny = ascii.find("e-") != std::string_view::npos || ascii.find("E-") != std::string_view::npos;
+        return tiny ? QVariant() : unreadableFigure();
+    }
+    if (ec != std::errc() || ptr != n.end())
         return {};
-    return QVariant(d);
+    return systemIsReadableFigure(d) ? QVariant(d) : unreadableFigure();
 }
 
 bool systemBool(const QVariant &value)

@@ -39,8 +39,18 @@ std::optional<qint64> systemInt(const QVariant &value);
 QString systemStr(const QVariant &value);
 // A number as it came, or one read from text with "," separators removed.
 // An invalid QVariant means none; otherwise a qlonglong or a double (a number
-// given as such is returned unchanged).
+// given as such is returned unchanged). A figure no double holds whole (not
+// finite, or 1e15 and beyond in magnitude, the texts "inf" and "nan" too) is
+// an unreadable figure: the double NaN, which is shown as such and left out
+// of totals, never drawn as "inf" or a 309-digit number.
 QVariant systemNum(const QVariant &value);
+
+// A double holds 15 significant digits whole: from 1e15 on, the last digits
+// of a figure are not the server's.
+inline constexpr double kSystemFigureLimit = 1e15;
+// Whether a figure can be shown as it is: finite and below kSystemFigureLimit
+// in magnitude.
+bool systemIsReadableFigure(double value);
 bool systemBool(const QVariant &value);
 QString systemPick(const QVariantMap &map, const QStringList &keys,
                    const QString &fallback = QStringLiteral("\u2014"));

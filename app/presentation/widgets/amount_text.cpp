@@ -1,14 +1,23 @@
 #include "presentation/widgets/amount_text.h"
 
 #include "core/calendar/calendar_prefs.h"
+#include "core/json/system_map.h"
+#include "presentation/theme/app_theme.h"
 #include "presentation/widgets/typed_number.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStringList>
 
+QString unreadableFigureText()
+{
+    return QStringLiteral("\u2014");
+}
+
 QString amountText(double value, int maxDecimals)
 {
+    if (!systemIsReadableFigure(value))
+        return unreadableFigureText();
     // The default locale follows the chosen language; read it on every call.
     const QLocale locale;
     QString text = locale.toString(value, 'f', maxDecimals);
@@ -85,8 +94,7 @@ QString partInLocaleDigits(const QString &text, const QString &zero)
     if (!ascii)
         return text;
     // A technical identifier (an IP address, a version) stays as it is.
-    static const QRegularExpression dotted(QStringLiteral("^\\s*[0-9]+(\\.[0-9]+){2,}\\s*$"));
-    if (dotted.match(text).hasMatch())
+    if (isTechnicalIdentifier(text))
         return text;
     // A plain number ("1,250.5") takes the language's separators too.
     static const QRegularExpression plainNumber(QStringLiteral("^[-+]?[0-9][0-9,]*(\\.[0-9]+)?$"));
@@ -109,3 +117,24 @@ QString partInLocaleDigits(const QString &text, const QString &zero)
     return shown;
 }
 } // namespace
+
+bool isTechnicalIdentifier(const QString &text)
+{
+    static const QRegularExpression dotted(QStringLiteral("^\\s*[0-9]+(\\.[0-9]+){2,}(:[0-9]+)?\\s*$"));
+    QString plain;
+    plain.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Format)
+            plain += c;
+    }
+    return dotted.match(plain).hasMatch();
+}
+
+QFont faceForText(const QFont &font, const QString &text)
+{
+    if (!isTechnicalIdentifier(text))
+        return font;
+    QFont latin = font;
+    latin.setFamily(AppThemes::fontFamilyFor(QLocale(QLocale::English)));
+    return latin;
+}

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 // An amount in the language's number format: digits grouped, at most
-// maxDecimals fraction digits, trailing zeros of the fraction dropped.
+// maxDecimals fraction digits, trailing zeros of the fraction dropped. A figure
+// no double holds whole (not finite, 1e15 and beyond) is unreadableFigureText.
 QString amountText(double value, int maxDecimals);
+
+// What stands for a figure that cannot be shown as it is: a dash.
+QString unreadableFigureText();
 
 // A typed amount ("1000", "1,250.5") as amountText shows it, keeping the
 // fraction digits typed; text that is no number comes back as it is.
@@ -26,3 +31,12 @@ QString figureInLocaleDigits(const QString &text);
 // Between the parts of a line ("#12 · Buy"): a middle dot, or a bar where the
 // language writes its digits in Persian or Arabic-Indic, whose zero is a dot.
 QString itemSeparator();
+
+// A technical identifier made of numbers and dots (an IP address, a version,
+// "10.0.4.21:8080"), whatever isolates stand around it.
+bool isTechnicalIdentifier(const QString &text);
+
+// The face a text is drawn in: font itself, but the Latin face for a
+// technical identifier, which reads as one left-to-right run of digits and
+// full stops (the Arabic face draws a full stop between digits as a comma).
+QFont faceForText(const QFont &font, const QString &text);

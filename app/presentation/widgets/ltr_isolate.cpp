@@ -1,5 +1,7 @@
 #include "presentation/widgets/ltr_isolate.h"
 
+#include "presentation/widgets/server_text.h"
+
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -48,11 +50,15 @@ QString figuresLine(const QList<LabelledFigure> &pairs, Qt::LayoutDirection layo
     QStringList runs;
     runs.reserve(pairs.size());
     for (const LabelledFigure &pair : pairs) {
-        const QString figure = ltrIsolate(pair.figure);
-        const QString run = pair.label.isEmpty() ? figure : pair.label + QStringLiteral(": ") + figure;
+        // A label or a code may be the server's text: nothing in it reaches its figure.
+        const QString figure = ltrIsolate(containedText(pair.figure));
+        const QString run = pair.label.isEmpty() ? figure : serverText(pair.label) + QStringLiteral(": ") + figure;
         runs << open + run + kPopDirectionalIsolate;
     }
-    return runs.join(separator);
+    // Every part is isolated: a mark of the layout's direction makes the line
+    // read in it, whatever draws it (a label takes its text's first strong letter).
+    const QChar mark = layout == Qt::RightToLeft ? QChar(0x200F) : QChar(0x200E);
+    return runs.isEmpty() ? QString() : mark + runs.join(separator);
 }
 
 QString figuresLine(const QList<LabelledFigure> &pairs, const QString &separator)

@@ -31,7 +31,9 @@ struct LabelledFigure
 // A totals or summary line of label-and-figure pairs ("Total: 1,250.5   Remain: 40").
 // Each pair is one isolated run in the layout's direction, its figure
 // isolated left to right inside it, so in a right-to-left line every label
-// stays beside its own figure and the pairs read in their order.
+// stays beside its own figure and the pairs read in their order; the line
+// starts with a mark of the layout's direction, so it reads in it wherever
+// it is drawn.
 QString figuresLine(const QList<LabelledFigure> &pairs, Qt::LayoutDirection layout,
                     const QString &separator = QStringLiteral("   "));
 // The same in the application's layout direction.

@@ -6,12 +6,43 @@
 // server, so a remark such as "<img src=...>" must read as those characters
 // rather than load a file or restyle the page. Use it for every label; one
 // that needs markup sets its format itself and escapes what it inserts.
+// A direction control in its text (an override left open in a name) never
+// reaches past the part that holds it: the figure beside it keeps its order.
+// A text that runs on (a server's name or remark of pages) never widens the
+// page nor stalls it: past kLabelLeastWidth the label takes the room its
+// layout has, its line cut with "…" and the whole text in its tool tip, and
+// of a text beyond kLongestLine characters only the first ones are laid out.
 class PlainLabel : public QLabel
 {
     Q_OBJECT
 public:
     explicit PlainLabel(QWidget *parent = nullptr);
     explicit PlainLabel(const QString &text, QWidget *parent = nullptr);
+
+    // The most width a label insists on, and the most it asks for.
+    static constexpr int kLabelLeastWidth = 480;
+    static constexpr int kLabelWidestHint = 1600;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // A plain text longer than a line lays out: measured and drawn from its
+    // first kLongestLine characters.
+    bool isLongText() const;
+    QString longTextShown() const;
+    QSize longTextSize(int width) const;
+    QRect textSpace() const;
+    void paintText(const QString &text, int flags);
+    // The text drawn cut to its line, where a plain one-line text does not fit.
+    bool paintCut();
+    void showWholeInToolTip(bool cut);
+
+    QString m_cutToolTip; // the tool tip set for a cut text
 };
 
 // A tool tip reads markup too: text that would be taken for markup is

@@ -19,10 +19,9 @@ const QString kRates = QStringLiteral("/default-rates");
 // The destination amount line without its direction marks.
 QString shownDest(QLabel *line)
 {
-    QString text = line->text();
-    text.remove(QChar(0x2066));
-    text.remove(QChar(0x2069));
-    return text;
+    // Without the marks and isolates that keep the label beside its figure.
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]"));
+    return line->text().remove(marks);
 }
 } // namespace
 

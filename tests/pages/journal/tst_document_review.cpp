@@ -282,12 +282,12 @@ void TstDocumentReview::linesGatherIntoDocuments()
     const QList<DocumentReviewTotal> totals = groups.at(1).totalsByCurrency();
     QCOMPARE(totals.size(), 1);
     QCOMPARE(totals.first().symbol, QString());
-    QCOMPARE(totals.first().debit, 1100.0);
-    QCOMPARE(totals.first().credit, 2540.5);
+    QCOMPARE(totals.first().debit.value(), 1100.0);
+    QCOMPARE(totals.first().credit.value(), 2540.5);
     const QList<DocumentReviewTotal> first = groups.at(0).totalsByCurrency();
     QCOMPARE(first.size(), 2);
-    QCOMPARE(first.at(0).debit, 200.0);
-    QCOMPARE(first.at(0).credit, 30.0);
+    QCOMPARE(first.at(0).debit.value(), 200.0);
+    QCOMPARE(first.at(0).credit.value(), 30.0);
     // The document's sums leave out a currency that is only on the other side.
     const RecordCard document = page->cardAt(0);
     QCOMPARE(document.lines.at(0).value, u"200 USD"_s + itemSeparator() + u"100 EUR"_s);
@@ -300,8 +300,8 @@ void TstDocumentReview::linesGatherIntoDocuments()
     QCOMPARE(all.at(2).symbol, QString());
     const QList<std::pair<double, double>> sums{{400.0, 30.0}, {100.0, 0.0}, {1100.0, 2540.5}};
     for (int i = 0; i < 3; ++i) {
-        QCOMPARE(all.at(i).debit, sums.at(i).first);
-        QCOMPARE(all.at(i).credit, sums.at(i).second);
+        QCOMPARE(all.at(i).debit.value(), sums.at(i).first);
+        QCOMPARE(all.at(i).credit.value(), sums.at(i).second);
     }
     QStringList symbols;
     for (QLabel *label : page->totalsRail()->findChildren<QLabel *>()) {

@@ -358,8 +358,8 @@ void TstNetWorth::readsTheAnswers()
     QCOMPARE(names(c->cashes()), (QStringList{"Main safe", "Odd box", "Loose box"}));
     QCOMPARE(c->cashes().at(2).subsidiaryId, 0);
     QCOMPARE(c->perfRows().size(), 2);
-    QCOMPARE(c->perfTotalPnL(), 3.0);
-    QCOMPARE(c->perfTotalBase(), 60.0);
+    QCOMPARE(c->perfTotalPnL().value(), 3.0);
+    QCOMPARE(c->perfTotalBase().value(), 60.0);
 }
 
 void TstNetWorth::customersAnsweredAsGroupsTakeTheFirstGroup()
@@ -420,9 +420,9 @@ void TstNetWorth::totalsCountEveryRow()
     QVERIFY(open());
     QTest::keyClicks(page()->searchField()->lineEdit(), QStringLiteral("nothing matches"));
     NetWorthController *c = controller();
-    QCOMPARE(c->customersBaseTotal(), 100.0);
-    QCOMPARE(c->cashesBaseTotal(), 43.0);
-    QCOMPARE(c->grandBaseTotal(), 143.0);
+    QCOMPARE(c->customersBaseTotal().value(), 100.0);
+    QCOMPARE(c->cashesBaseTotal().value(), 43.0);
+    QCOMPARE(c->grandBaseTotal().value(), 143.0);
     chooseTab(NetWorthController::customersTab);
     QVERIFY(page()->accountRows()->rows().isEmpty());
     chooseTab(NetWorthController::totalsTab);

@@ -3,6 +3,7 @@
 // box, selection, settle and undo, opening a form, exports and failures.
 
 #include "l10n/app_localizations.h"
+#include "figure_pairs.h"
 #include "order_page_harness.h"
 #include "presentation/pages/orders/common/order_cash_box_rail.h"
 #include "presentation/pages/orders/common/order_list_body.h"
@@ -25,12 +26,11 @@
 #include "presentation/widgets/sheets/system_confirm.h"
 
 #include "language_switch.h"
+#include "presentation/widgets/ltr_isolate.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
-#include <QGlyphRun>
-#include <QTextLayout>
 #include <QListView>
 #include <QPushButton>
 #include <QToolButton>
@@ -60,29 +60,6 @@ QJsonObject orderRow(int id, double amount, const QString &symbol, int payStatus
 QString searchPath(bool isPay)
 {
     return api(isPay ? "/pay-requests/search" : "/receive-requests/search");
-}
-
-// Where a part of a line is drawn, left to right, as laid out in the given direction.
-struct Span
-{
-    qreal left = 0;
-    qreal right = 0;
-};
-
-Span drawnSpan(const QString &text, const QFont &font, Qt::LayoutDirection direction, qsizetype from, qsizetype length)
-{
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setTextDirection(direction);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(100000);
-    layout.endLayout();
-    QRectF box;
-    for (const QGlyphRun &run : layout.glyphRuns(int(from), int(length)))
-        box = box.united(run.boundingRect());
-    return {box.left(), box.right()};
 }
 
 void click(ActionChip *chip)
@@ -365,51 +342,12 @@ void TstOrderRegisters::totalsKeepEachLabelBesideItsFigureRightToLeft()
     QCOMPARE(chip->layoutDirection(), Qt::RightToLeft);
     QVERIFY(!chip->grab().isNull());
 
-    const QString text = chip->text();
     // The pairs as they read: the code, the amount, the pending balance.
-    struct Pair
-    {
-        QString label;
-        QString figure;
-    };
-    const QList<Pair> pairs{{QString(), u"USD"_s}, {u"مبلغ"_s, u"۱٬۳۰۰٫۵"_s}, {u"مانده در انتظار"_s, u"۱٬۲۲۰٫۵"_s}};
-    struct Drawn
-    {
-        Span label;
-        Span figure;
-        bool hasLabel;
-    };
-    QList<Drawn> drawn;
-    QList<Span> all;
-    for (const Pair &pair : pairs) {
-        const qsizetype figureAt = text.indexOf(QChar(0x2066) + pair.figure + QChar(0x2069));
-        QVERIFY2(figureAt >= 0, qPrintable(pair.figure));
-        Drawn d{{}, drawnSpan(text, chip->font(), Qt::RightToLeft, figureAt + 1, pair.figure.size()), !pair.label.isEmpty()};
-        all << d.figure;
-        if (d.hasLabel) {
-            const qsizetype labelAt = text.indexOf(pair.label);
-            QVERIFY(labelAt >= 0);
-            d.label = drawnSpan(text, chip->font(), Qt::RightToLeft, labelAt, pair.label.size());
-            all << d.label;
-        }
-        drawn << d;
-    }
-    for (qsizetype i = 0; i < drawn.size(); ++i) {
-        const Drawn &d = drawn.at(i);
-        if (d.hasLabel) {
-            // Right to left: the label, then its own figure to its left, nothing of another pair between.
-            QVERIFY2(d.figure.right <= d.label.left + 0.5, qPrintable(pairs.at(i).label));
-            for (const Span &other : all) {
-                const qreal middle = (other.left + other.right) / 2;
-                const bool own = (other.left == d.label.left && other.right == d.label.right)
-                                 || (other.left == d.figure.left && other.right == d.figure.right);
-                QVERIFY2(own || middle < d.figure.right || middle > d.label.left, qPrintable(pairs.at(i).label));
-            }
-        }
-        // The pairs read from the right in their order.
-        if (i > 0)
-            QVERIFY2(d.figure.right <= drawn.at(i - 1).figure.left + 0.5, qPrintable(pairs.at(i).figure));
-    }
+    const QList<LabelledFigure> pairs{{QString(), u"USD"_s},
+                                      {u"مبلغ"_s, u"۱٬۳۰۰٫۵"_s},
+                                      {u"مانده در انتظار"_s, u"۱٬۲۲۰٫۵"_s}};
+    const QStringList faults = figure_pairs::faults(chip->text(), chip->font(), Qt::RightToLeft, pairs);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void TstOrderRegisters::goneSelectionWarnsOnSettle()

@@ -299,7 +299,7 @@ void TstReceiveRemittance::divideChosenInTheDropdown()
         return;
     QCOMPARE(c->sign(), 1);
     QCOMPARE(c->total(), 400.0);
-    QTRY_COMPARE(section->totalLine()->text(), QStringLiteral("\u2066Total: \u2066400\u2069\u2069"));
+    QTRY_COMPARE(section->totalLine()->text(), QStringLiteral("\u200E\u2066\u2068Total\u2069: \u2066400\u2069\u2069"));
     QTest::mouseClick(pageButton(m_page, "ccSave"), Qt::LeftButton);
     QTRY_COMPARE(c->id(), std::optional<qint64>(89));
     const QJsonObject money = h.app->server.requests("POST", api(QStringLiteral("/remitt-receives")))

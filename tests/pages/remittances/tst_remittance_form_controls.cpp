@@ -280,9 +280,10 @@ void TstRemittanceFormControls::receiveShowsItsTotal()
         type(section->chargeField(), charge);
     if (!commission.isEmpty())
         type(section->commissionField(), commission);
-    // The label and its figure as one run, the figure read left to right.
-    const QString shown = QChar(0x2066) + AppLocalizations::of().remTotal() + QStringLiteral(": ") + QChar(0x2066) + total
-                          + QChar(0x2069) + QChar(0x2069);
+    // The label and its figure as one run in a line of the layout's direction,
+    // the label isolated, the figure read left to right.
+    const QString shown = QStringLiteral("\u200E\u2066\u2068") + AppLocalizations::of().remTotal()
+                          + QStringLiteral("\u2069: \u2066") + total + QChar(0x2069) + QChar(0x2069);
     QTRY_COMPARE(page->voucherSection()->totalLine()->text(), shown);
 }
 

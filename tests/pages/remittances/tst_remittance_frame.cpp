@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -146,7 +147,8 @@ void TstRemittanceFrame::voucherSectionShowsItsValues()
     section->show();
     QCOMPARE(section->currencySelect()->valueLabel()->text(), QStringLiteral("\u2014"));
     QCOMPARE(section->againstCurrencySelect()->valueLabel()->text(), QStringLiteral("EUR"));
-    QCOMPARE(section->totalLine()->text().remove(QChar(0x2066)).remove(QChar(0x2069)),
+    static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]"));
+    QCOMPARE(section->totalLine()->text().remove(marks),
              QStringLiteral("Total: 1,234.5678"));
     QCOMPARE(section->againstBaseField()->label()->text(), QStringLiteral("Against base rate"));
     // Only digits and a point are taken.

@@ -296,7 +296,7 @@ void TstSendRemittance::divideChosenInTheDropdown()
     QCOMPARE(c->sign(), 1);
     QCOMPARE(c->total(), 400.0);
     QCOMPARE(c->target(), 400.0);
-    QTRY_COMPARE(section->totalLine()->text(), QStringLiteral("\u2066Total: \u2066400\u2069\u2069"));
+    QTRY_COMPARE(section->totalLine()->text(), QStringLiteral("\u200E\u2066\u2068Total\u2069: \u2066400\u2069\u2069"));
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QTRY_COMPARE(c->id(), std::optional<qint64>(91));
     const QJsonObject body = h.app->server.requests("POST", api(QStringLiteral("/remitt-sends"))).first().json().toObject();

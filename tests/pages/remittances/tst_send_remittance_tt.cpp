@@ -306,7 +306,7 @@ void TstSendRemittanceTt::divideChosenInTheDropdown()
     QCOMPARE(c->sign(), 1);
     QCOMPARE(c->total(), 400.0);
     QCOMPARE(c->target(), 400.0);
-    QTRY_COMPARE(section->totalLine()->text(), QStringLiteral("\u2066Total: \u2066400\u2069\u2069"));
+    QTRY_COMPARE(section->totalLine()->text(), QStringLiteral("\u200E\u2066\u2068Total\u2069: \u2066400\u2069\u2069"));
     QTest::mouseClick(saveButton(m_page), Qt::LeftButton);
     QTRY_COMPARE(c->id(), std::optional<qint64>(92));
     const QJsonObject sale = h.app->server.requests("POST", kCreate).first().json().toObject().value("saleVoucher").toObject();

@@ -3,6 +3,9 @@
 // switch state winning.
 
 #include "app_routes.h"
+#include "drawn_text.h"
+#include "language_scope.h"
+#include "presentation/theme/app_theme.h"
 #include "core/calendar/calendar_prefs.h"
 #include "core/container/get_it.h"
 #include "core/navigation/controller_registry.h"
@@ -178,6 +181,37 @@ private slots:
         QVERIFY(page->controller()->activeOnly());
         QCOMPARE(page->controller()->sessions().size(), 1);
         QVERIFY(!page->controller()->loading());
+    }
+
+    // In Persian an IP address reads as one left-to-right run of Latin digits
+    // and full stops, in the Latin face (the Arabic face's full stop between
+    // digits reads as a comma), in the table and on the cards alike.
+    void ipAddressReadsAsALeftToRightRunInPersian_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("table") << 1280;
+        QTest::newRow("cards") << 800;
+    }
+    void ipAddressReadsAsALeftToRightRunInPersian()
+    {
+        QFETCH(int, width);
+        const LanguageScope persian(QStringLiteral("fa"));
+        m_root.resize(width, 800);
+        const auto restore = qScopeGuard([this] { m_root.resize(1280, 800); });
+        WorkSessionsPage *page = open();
+        QVERIFY(page);
+        QTRY_VERIFY(page->sessionsList()->isVisible());
+        // The list laid out, as the table or as cards.
+        QVERIFY(eventBarrier());
+        QList<drawn_text::Run> found;
+        for (const drawn_text::Run &run : drawn_text::read(page)) {
+            if (run.text.contains(QStringLiteral("10.0.0.1")))
+                found << run;
+        }
+        QCOMPARE(found.size(), 1);
+        QVERIFY(!found.first().rightToLeft);
+        const QString latinFace = AppThemes::fontFamilyFor(QLocale(QLocale::English));
+        QCOMPARE(found.first().font.family(), latinFace);
     }
 
 private:

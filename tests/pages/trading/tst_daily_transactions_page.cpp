@@ -175,7 +175,7 @@ void TstDailyTransactionsPage::groupsHeadersAndTotals()
     QCOMPARE(eur.title, QString("EUR \u00B7 1"));
     QCOMPARE(eur.amount, QString("7"));
     // Each net isolated, so a negative keeps its sign in front in Persian.
-    QVERIFY(eur.subtitle.contains(AppLocalizations::of().dtNetBase() + ": " + ltrIsolate(QStringLiteral("0"))));
+    QVERIFY(eur.subtitle.contains(nameIsolate(AppLocalizations::of().dtNetBase()) + ": " + ltrIsolate(QStringLiteral("0"))));
     const RecordCard usd = page->cardAt(2);
     QCOMPARE(usd.amount, QString("60"));
     QCOMPARE(usd.amountTone, CardTone::positive);

@@ -16,6 +16,9 @@
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
+#include "figure_pairs.h"
+#include "language_scope.h"
+#include "presentation/shared/money/money_text.h"
 #include "register_harness.h"
 
 #include <QAbstractButton>
@@ -60,6 +63,7 @@ private slots:
     void firstSearchOfTheMonth();
     void statusChipsAndReset();
     void totalsChip();
+    void totalsChipKeepsItsPairsRightToLeft();
     void cardLines();
     void selectionAfterReturn();
     void openingNeedsAViewPermission_data();
@@ -211,7 +215,9 @@ void TstPayForUsList::totalsChip()
     PayForUsListPage *page = open();
     QVERIFY(page);
     QTRY_COMPARE(page->totalsChips().size(), 1);
-    QCOMPARE(page->totalsChips().first()->text(), QStringLiteral("USD: Paid 1,250.5 \u00B7 Remain 0 / 1,250.5"));
+    static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{2066}-\\x{2069}]"));
+    QCOMPARE(page->totalsChips().first()->text().remove(controls),
+             QStringLiteral("USD  Paid: 1,250.5  Remain: 0 / 1,250.5"));
     QVERIFY(page->totalsBox()->isVisible());
     // A failed totals request only empties the totals.
     h.app->server.setRoute("POST", totalsPath, FakeReply::json(QJsonObject{{"message", "no"}}, 500));
@@ -219,6 +225,27 @@ void TstPayForUsList::totalsChip()
     QTRY_VERIFY(page->totalsChips().isEmpty());
     QCOMPARE(page->controller()->rows().size(), 2);
     QVERIFY(page->controller()->error().isEmpty());
+}
+
+// In Persian each label of the totals chip stands beside its own figure.
+void TstPayForUsList::totalsChipKeepsItsPairsRightToLeft()
+{
+    const LanguageScope persian(QStringLiteral("fa"));
+    h.app->server.setRoute("POST", totalsPath,
+                           FakeReply::json(QJsonArray{QJsonObject{{"crySymbol", "USD"}, {"totalPaid", 1700},
+                                                                  {"totalBalance", -200}, {"totalAmount", 1500}}}));
+    PayForUsListPage *page = open();
+    QVERIFY(page);
+    QTRY_COMPARE(page->totalsChips().size(), 1);
+    QLabel *chip = page->totalsChips().first();
+    QCOMPARE(chip->layoutDirection(), Qt::RightToLeft);
+    const AppLocalizations &t = AppLocalizations::of();
+    const QList<LabelledFigure> pairs{{QString(), QStringLiteral("USD")},
+                                      {t.tfPaidAmount(), moneyText(1700)},
+                                      {t.tfRemain(), moneyText(-200) + QStringLiteral(" / ") + moneyText(1500)}};
+    QCOMPARE(chip->text(), figuresLine(pairs, Qt::RightToLeft, QStringLiteral("  ")));
+    const QStringList faults = figure_pairs::faults(chip->text(), chip->font(), Qt::RightToLeft, pairs);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
 void TstPayForUsList::cardLines()

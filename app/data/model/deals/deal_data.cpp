@@ -34,9 +34,11 @@ std::optional<QString> dealText(const QVariant &value)
     return systemTextForm(value);
 }
 
-std::optional<qint64> dealJsonInt(const QVariant &value)
+// A whole number read as the amounts are: a JSON number truncated, or a text
+// ("1", "1,204") read as one.
+std::optional<qint64> dealWholeNumber(const QVariant &value)
 {
-    return systemIsNumber(value) ? systemTruncate(value) : std::nullopt;
+    return systemTruncate(dealNum(value));
 }
 
 // The value of the first key that is present and not null.
@@ -197,9 +199,9 @@ QVariantMap DealsData::toJson() const
 
 DealsData DealsData::fromPanelRow(const QVariantMap &row)
 {
-    const std::optional<qint64> tradeType = dealJsonInt(row.value(QStringLiteral("tradeType")));
-    const std::optional<qint64> dealId = dealJsonInt(row.value(QStringLiteral("id")));
-    const QVariant accountId = row.value(QStringLiteral("onAccountId"));
+    const std::optional<qint64> tradeType = dealWholeNumber(row.value(QStringLiteral("tradeType")));
+    const std::optional<qint64> dealId = dealWholeNumber(row.value(QStringLiteral("id")));
+    const std::optional<qint64> accountId = dealWholeNumber(row.value(QStringLiteral("onAccountId")));
 
     const QVariant amount = dealNum(row.value(QStringLiteral("amount")));
     const QVariant rate = dealNum(row.value(QStringLiteral("rate")));
@@ -228,7 +230,8 @@ DealsData DealsData::fromPanelRow(const QVariantMap &row)
         deal.generalNumber = QString::number(*dealId);
     }
     deal.isBuy = isBuy;
-    deal.customerAid = systemIsNumber(accountId) ? std::optional<QString>(systemTextForm(accountId)) : std::nullopt;
+    if (accountId)
+        deal.customerAid = QString::number(*accountId);
     deal.customerName = dealText(row.value(QStringLiteral("onAccountDetailName")));
     deal.currencyAmount = dealNumText(amount);
     deal.currencySymbol = dealText(row.value(QStringLiteral("crySymbol")));

@@ -11,6 +11,7 @@
 #include "presentation/widgets/network_image_cache.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QBuffer>
@@ -348,34 +349,6 @@ QFrame *divider(QWidget *parent)
     return line;
 }
 
-// A one-line label that cuts its text with an ellipsis.
-class ElidedLabel : public PlainLabel
-{
-public:
-    explicit ElidedLabel(QWidget *parent)
-        : PlainLabel(parent)
-    {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    void setFullText(const QString &text)
-    {
-        m_full = text;
-        setToolTip(plainToolTip(text));
-        elide();
-    }
-    QString fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        elide();
-    }
-
-private:
-    void elide() { setText(fontMetrics().elidedText(m_full, Qt::ElideRight, qMax(0, width()))); }
-    QString m_full;
-};
 // The drawn lines of one model, one view per line, redrawn in place when a line changes.
 ModelRowsColumn *lineColumn(RowListModel<BalanceRowData> *model, QWidget *parent)
 {
@@ -425,7 +398,9 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     m_title->setFont(sized(font(), 13, QFont::ExtraBold));
     // The heading wraps so that the figures beside it keep their width.
     m_title->setWordWrap(true);
-    m_accountName = new ElidedLabel(m_header);
+    auto *accountName = new ElidedLabel(m_header);
+    accountName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_accountName = accountName;
     m_accountName->setFont(sized(font(), 11, QFont::Normal));
     m_accountName->setStyleSheet(colorCss(slate()));
     heading->addWidget(m_title);

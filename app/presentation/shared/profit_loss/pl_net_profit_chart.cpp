@@ -1,6 +1,7 @@
 #include "presentation/shared/profit_loss/pl_net_profit_chart.h"
 
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
@@ -17,36 +18,21 @@ namespace {
 constexpr double kChartInset = 8.0;
 
 // A label that ends in "…" when its share of the row is too narrow.
-class PlAxisLabel : public QLabel
+class PlAxisLabel : public ElidedLabel
 {
 public:
     explicit PlAxisLabel(const QString &text, QWidget *parent = nullptr)
-        : QLabel(parent)
-        , m_full(text)
+        : ElidedLabel(parent)
     {
         setObjectName(QStringLiteral("plAxisLabel"));
-        setTextFormat(Qt::PlainText);
         setAlignment(Qt::AlignCenter);
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         QFont font = this->font();
         font.setPointSize(10);
         setFont(font);
         setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::slate700)));
-        setToolTip(plainToolTip(text));
-        setText(text);
+        setFullText(text);
     }
-
-    QString fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(m_full, Qt::ElideRight, width()));
-    }
-
-private:
-    QString m_full;
 };
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "presentation/widgets/utils.h"
 #include "utils/download_manager.h"
 
+#include <limits>
 #include <QCoroSignal>
 #include <QPointer>
 
@@ -242,10 +243,15 @@ double RegisterController::numberOf(const QVariant &value)
     // Numbers are read in place: a register reads three figures a row, and
     // the conversion machinery costs more than the rest of the row.
     switch (value.metaType().id()) {
-    case QMetaType::Double:
-        return *static_cast<const double *>(value.constData());
-    case QMetaType::LongLong:
-        return double(*static_cast<const qlonglong *>(value.constData()));
+    case QMetaType::Double: {
+        // As systemNum reads it: a figure no double holds whole is unreadable.
+        const double number = *static_cast<const double *>(value.constData());
+        return systemIsReadableFigure(number) ? number : std::numeric_limits<double>::quiet_NaN();
+    }
+    case QMetaType::LongLong: {
+        const double number = double(*static_cast<const qlonglong *>(value.constData()));
+        return systemIsReadableFigure(number) ? number : std::numeric_limits<double>::quiet_NaN();
+    }
     case QMetaType::Int:
         return double(*static_cast<const int *>(value.constData()));
     default:

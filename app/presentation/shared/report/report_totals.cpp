@@ -4,9 +4,15 @@
 #include "presentation/theme/app_colors.h"
 #include "presentation/theme/theme_contrast.h"
 #include "presentation/widgets/page/flow_layout.h"
+#include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/server_text.h"
 
 #include <QLabel>
 #include <QWidget>
+
+namespace {
+constexpr int kLongestLabel = 360;
+} // namespace
 
 QWidget *reportFooterTotals(const QList<ReportTotalItem> &items)
 {
@@ -28,9 +34,15 @@ QWidget *reportFooterTotals(const QList<ReportTotalItem> &items)
         figure->setObjectName(QStringLiteral("plTotal"));
         figure->setLayoutDirection(Qt::LeftToRight);
         figure->setTextFormat(Qt::RichText);
+        // A label (a customer's name) keeps to a width of its own, the whole in
+        // the tool tip; the figure is never cut.
+        const QString label = figure->fontMetrics().elidedText(lineText(item.label), Qt::ElideRight, kLongestLabel);
+        if (label != item.label)
+            figure->setToolTip(plainToolTip(withoutDirectionControls(item.label)));
         figure->setText(QStringLiteral("%1<span style=\"color:%2\">: </span><b style=\"color:%3\">%4</b>")
-                            .arg(item.label.toHtmlEscaped(), mark,
-                                 ThemeContrast::readableOn(item.color, ground).name(), item.value.toHtmlEscaped()));
+                            .arg(serverText(label).toHtmlEscaped(), mark,
+                                 ThemeContrast::readableOn(item.color, ground).name(),
+                                 lineText(item.value).toHtmlEscaped()));
         flow->addWidget(figure);
     }
     return strip;

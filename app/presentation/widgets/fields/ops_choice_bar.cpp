@@ -2,10 +2,15 @@
 
 #include "presentation/widgets/button_text.h"
 #include "presentation/widgets/page/flow_layout.h"
+#include "presentation/widgets/plain_label.h"
 
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int kWidestChipText = 320;
+} // namespace
 
 OpsChoiceBar::OpsChoiceBar(const QList<Option> &options, const QVariant &selected,
                            std::function<void(const QVariant &)> onChanged, bool enabled, QWidget *parent)
@@ -20,7 +25,11 @@ OpsChoiceBar::OpsChoiceBar(const QList<Option> &options, const QVariant &selecte
     const bool reacts = enabled && bool(onChanged);
     for (int i = 0; i < options.size(); ++i) {
         const Option &option = options.at(i);
-        auto *chip = new QPushButton(ButtonText::literal(option.first), chipsBox);
+        auto *chip = new QPushButton(chipsBox);
+        // A choice may be the server's text: a chip keeps to a width of its own.
+        chip->setText(ButtonText::fittedLine(option.first, chip->fontMetrics(), kWidestChipText));
+        if (chip->text() != ButtonText::literal(option.first))
+            chip->setToolTip(plainToolTip(withoutDirectionControls(option.first)));
         chip->setAccessibleName(option.first);
         chip->setObjectName(QStringLiteral("choiceChip"));
         chip->setProperty("kitChip", true);

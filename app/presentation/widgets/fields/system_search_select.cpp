@@ -1,3 +1,4 @@
+#include "presentation/widgets/server_text.h"
 #include "presentation/widgets/fields/system_search_select.h"
 
 #include "presentation/theme/app_colors.h"
@@ -19,8 +20,9 @@
 
 namespace {
 // At most two lines, the rest elided.
-QString twoLines(const QString &text, const QFont &font, int width)
+QString twoLines(const QString &whole, const QFont &font, int width)
 {
+    const QString text = lineText(whole);
     const QFontMetrics fm(font);
     if (width <= 0 || fm.horizontalAdvance(text) <= 2 * width)
         return text;

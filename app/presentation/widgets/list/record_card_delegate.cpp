@@ -8,6 +8,7 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/server_text.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -65,7 +66,7 @@ struct CardLayout
 
 int chipWidth(const RecordCardChip &chip, const QFontMetrics &fm)
 {
-    int w = fm.horizontalAdvance(chip.text) + 20;
+    int w = fm.horizontalAdvance(lineText(chip.text)) + 20;
     if (!chip.image.isNull() || !chip.icon.isEmpty())
         w += kIcon + 4;
     return w;
@@ -143,12 +144,13 @@ CardLayout layoutCard(const RecordCard &card, const QRect &rect, const CardFonts
     return l;
 }
 
-// Every text a card or row shows: numbers and codes read left to right, and
+// Every text a card or row shows: one line of it at most, with no direction
+// control that reaches past it; numbers and codes read left to right, and
 // Latin text in a right-to-left card keeps its order (its full stop stays at
 // its end), as in the table look.
 QString readable(const QString &text, bool leftToRight, Qt::LayoutDirection dir)
 {
-    const QString shown = figureInLocaleDigits(text);
+    const QString shown = figureInLocaleDigits(lineText(text));
     return leftToRight ? ltrIsolate(shown) : isolateLatin(shown, dir);
 }
 
@@ -157,9 +159,11 @@ void drawText(QPainter *p, const QRect &r, const QRect &logical, Qt::LayoutDirec
 {
     const QRect slot = QStyle::visualRect(dir, r, logical);
     const bool rightAligned = (dir == Qt::RightToLeft) != atEnd;
-    p->setFont(font);
+    const QFont face = faceForText(font, text);
+    p->setFont(face);
     p->setPen(color);
-    const QString shown = QFontMetrics(font).elidedText(figureInLocaleDigits(text), Qt::ElideRight, slot.width());
+    const QString shown =
+        QFontMetrics(face).elidedText(figureInLocaleDigits(lineText(text)), Qt::ElideRight, slot.width());
     p->drawText(slot, Qt::AlignVCenter | Qt::AlignAbsolute | (rightAligned ? Qt::AlignRight : Qt::AlignLeft),
                 readable(shown, leftToRight, dir));
 }
@@ -346,7 +350,7 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             start += kIcon + 8;
         }
         if (!card.amount.isEmpty()) {
-            const int w = QFontMetrics(fonts.title).horizontalAdvance(card.amount) + 8;
+            const int w = QFontMetrics(fonts.title).horizontalAdvance(lineText(card.amount)) + 8;
             drawText(painter, r, QRect(end - w + 1, l.titleTop, w, l.titleHeight), dir, fonts.title,
                      toneColor(card.amountTone), card.amount, true, true);
             end -= w + 8;
@@ -389,7 +393,7 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     // Title, with the amount at its end.
     int titleEnd = right;
     if (!card.amount.isEmpty()) {
-        const int w = qMin(QFontMetrics(fonts.title).horizontalAdvance(card.amount) + 8, width / 2 + width / 4);
+        const int w = qMin(QFontMetrics(fonts.title).horizontalAdvance(lineText(card.amount)) + 8, width / 2 + width / 4);
         drawText(painter, r, QRect(right - w + 1, l.titleTop, w, l.titleHeight), dir, fonts.title,
                  toneColor(card.amountTone), card.amount, true, true);
         titleEnd -= w + 8;
@@ -447,7 +451,7 @@ void RecordCardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     for (int i = 0; i < card.lines.size() && i < l.lineTops.size(); ++i) {
         const RecordCardLine &line = card.lines.at(i);
         const int top = l.lineTops.at(i);
-        const int labelWidth = line.label.isEmpty() ? 0 : qMin(lm.horizontalAdvance(line.label) + 4, width / 2);
+        const int labelWidth = line.label.isEmpty() ? 0 : qMin(lm.horizontalAdvance(lineText(line.label)) + 4, width / 2);
         if (labelWidth > 0)
             drawText(painter, r, QRect(left, top, labelWidth, l.lineHeight), dir, fonts.line,
                      AppColors::color(AppColors::mutedGrey), line.label, false);
@@ -522,11 +526,62 @@ bool RecordCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, c
                 return true;
             }
         }
+        // A part cut to its space shows its whole text.
+        if (const QString whole = cutTextAt(card, option.rect, option.direction, option.font, event->pos());
+            !whole.isEmpty()) {
+            QToolTip::showText(event->globalPos(), plainToolTip(whole), view);
+            return true;
+        }
         QToolTip::hideText();
         event->ignore();
         return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+QString RecordCardDelegate::cutTextAt(const RecordCard &card, const QRect &rect, Qt::LayoutDirection direction,
+                                      const QFont &font, const QPoint &at)
+{
+    if (card.kind != RecordCard::Kind::card)
+        return {};
+    const CardFonts fonts(font);
+    const CardLayout l = layoutCard(card, rect, fonts);
+    const int left = l.card.left() + kPad;
+    const int right = l.card.right() - kPad;
+    const int width = right - left + 1;
+    // The text of a slot when it does not fit the slot's width.
+    const auto cut = [](const QString &text, const QFont &slotFont, int slotWidth) {
+        return QFontMetrics(slotFont).horizontalAdvance(lineText(text)) > slotWidth ? withoutDirectionControls(text)
+                                                                                    : QString();
+    };
+    const auto under = [&](const QRect &logical) { return QStyle::visualRect(direction, rect, logical).contains(at); };
+    if (under(QRect(left, l.titleTop, width, l.titleHeight))) {
+        int room = width - (card.titleDot ? kCardTitleDot + 8 : 0);
+        if (!card.amount.isEmpty())
+            room -= qMin(QFontMetrics(fonts.title).horizontalAdvance(lineText(card.amount)) + 8, width / 2 + width / 4) + 8;
+        return cut(card.title, fonts.title, room);
+    }
+    if (!card.subtitle.isEmpty() && under(QRect(left, l.subTop, width, l.subHeight)))
+        return cut(card.subtitle, fonts.sub, width);
+    for (int i = 0; i < card.chips.size() && i < l.chips.size(); ++i) {
+        if (under(l.chips.at(i))) {
+            const RecordCardChip &chip = card.chips.at(i);
+            const int icon = chip.image.isNull() && chip.icon.isEmpty() ? 0 : kIcon + 4;
+            return cut(chip.text, fonts.small, l.chips.at(i).width() - 14 - icon);
+        }
+    }
+    const QFontMetrics lm(fonts.line);
+    for (int i = 0; i < card.lines.size() && i < l.lineTops.size(); ++i) {
+        if (!under(QRect(left, l.lineTops.at(i), width, l.lineHeight)))
+            continue;
+        const RecordCardLine &line = card.lines.at(i);
+        const int labelWidth = line.label.isEmpty() ? 0 : qMin(lm.horizontalAdvance(lineText(line.label)) + 4, width / 2);
+        const int valueLeft = left + labelWidth + (labelWidth > 0 ? 12 : 0);
+        if (labelWidth > 0 && under(QRect(left, l.lineTops.at(i), labelWidth, l.lineHeight)))
+            return cut(line.label, fonts.line, labelWidth);
+        return cut(line.value, fonts.line, right - valueLeft + 1);
+    }
+    return {};
 }
 
 bool RecordCardDelegate::takeButtonPress()
@@ -595,12 +650,12 @@ void RecordCardDelegate::paintRow(QPainter *painter, const RecordCard &card, con
     }
     if (!card.amount.isEmpty()) {
         const QFont f = cardFont(option.font, 13, card.amountBold ? QFont::Bold : QFont::Normal);
-        const int w = QFontMetrics(f).horizontalAdvance(card.amount) + 4;
+        const int w = QFontMetrics(f).horizontalAdvance(lineText(card.amount)) + 4;
         const QRect slot(end - w + 1, r.top(), w, r.height());
         painter->setFont(f);
         painter->setPen(card.amountColor.isValid() ? card.amountColor : AppColors::color(AppColors::darkText));
         painter->drawText(QStyle::visualRect(dir, r, slot), Qt::AlignVCenter | Qt::AlignAbsolute | Qt::AlignLeft,
-                          ltrIsolate(card.amount));
+                          ltrIsolate(lineText(card.amount)));
         end -= w + kRowInset;
     }
 

@@ -53,6 +53,10 @@ public:
     // A card's own ground (a row marked in a colour) made pale enough for
     // every tone's text to read on it.
     static QColor readableBackground(const QColor &background);
+    // The whole text of the part of card (title, subtitle, chip, line) at a
+    // point, when that part is cut to its space; empty otherwise.
+    static QString cutTextAt(const RecordCard &card, const QRect &rect, Qt::LayoutDirection direction,
+                             const QFont &font, const QPoint &at);
     // Where the end icon of a row drawn in rect sits (the row look).
     static QRect endIconRect(const QRect &rect, Qt::LayoutDirection direction);
 

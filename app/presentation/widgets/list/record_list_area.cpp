@@ -243,12 +243,14 @@ private:
                   Qt::LayoutDirection direction, const QColor &color, const QString &shown,
                   Qt::Alignment alignment, int column) const
     {
-        painter->setFont(font);
+        const QFont face = faceForText(font, shown);
+        painter->setFont(face);
         painter->setPen(color);
         if (shown.isEmpty() || text.width() <= 0)
             return;
         // The text is elided and laid out once per cell width, not on every frame.
-        const QStaticText &laid = laidOut(shown, font, metrics, direction, text.width(), column);
+        const QStaticText &laid = laidOut(shown, font, face == font ? metrics : QFontMetrics(face), direction,
+                                          text.width(), column);
         const QSizeF size = laid.size();
         const Qt::Alignment align = QStyle::visualAlignment(direction, alignment);
         const qreal x = align & Qt::AlignRight ? text.right() + 1 - size.width()
@@ -289,11 +291,12 @@ private:
             QTextOption option;
             option.setTextDirection(direction);
             option.setWrapMode(QTextOption::NoWrap);
+            const QFont face = faceForText(font, shown);
             const auto prepared = [&](const QString &text) {
                 QStaticText laid(text);
                 laid.setTextFormat(Qt::PlainText);
                 laid.setTextOption(option);
-                laid.prepare(QTransform(), font);
+                laid.prepare(QTransform(), face);
                 return laid;
             };
             // Most texts fit: laid out whole, their own width tells, so each

@@ -8,6 +8,7 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/server_text.h"
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -552,7 +553,7 @@ QString RecordTableModel::cellText(int sourceRow, int column) const
         return {};
     const RecordCard &card = m_cards->card(sourceRow);
     learn(card);
-    return text(card, *c);
+    return lineText(text(card, *c));
 }
 
 void RecordTableModel::classify(const Column &column) const
@@ -691,7 +692,7 @@ QString RecordTableModel::shownText(int source, const RecordCard &card, const Co
         return isolateLatin(card.amountLabel, QGuiApplication::layoutDirection()) + QStringLiteral(": ")
                + ltrIsolate(figureInLocaleDigits(card.amount));
     }
-    const QString shown = figureInLocaleDigits(text(card, column));
+    const QString shown = figureInLocaleDigits(lineText(text(card, column)));
     if (shown.isEmpty())
         return shown;
     return readsLeftToRight(card, column) ? ltrIsolate(shown) : isolateLatin(shown, QGuiApplication::layoutDirection());
@@ -731,10 +732,11 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         return shownText(source, card, *column);
     case Qt::ToolTipRole:
-        // A tool tip reads markup; a cell's server text must stay text.
-        return plainToolTip(shownText(source, card, *column));
+        // The whole text of a cell cut to its line. A tool tip reads markup;
+        // a cell's server text must stay text.
+        return plainToolTip(figureInLocaleDigits(withoutDirectionControls(text(card, *column))));
     case SortRole: {
-        const TableSortKey key = tableSortKeyOf(text(card, *column));
+        const TableSortKey key = tableSortKeyOf(lineText(text(card, *column)));
         return key.number ? QVariant(key.value) : QVariant(key.text);
     }
     case Qt::ForegroundRole:
@@ -767,8 +769,10 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignVCenter | (isFigureColumn(section) ? Qt::AlignTrailing : Qt::AlignLeading));
     if (role == Qt::ToolTipRole) {
-        const QVariant heading = headerData(section, orientation, Qt::DisplayRole);
-        return plainToolTip(heading.toString());
+        // A line's label may be the server's (a currency's name): whole here.
+        const QString heading =
+            column->part == Part::line ? column->key : headerData(section, orientation, Qt::DisplayRole).toString();
+        return plainToolTip(withoutDirectionControls(heading));
     }
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
@@ -783,7 +787,7 @@ QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, 
     case Part::chips:
         return t.bkStatus();
     case Part::line:
-        return column->key;
+        return lineText(column->key);
     }
     return {};
 }

@@ -51,7 +51,9 @@ int FlowLayout::doLayout(const QRect &rect, bool testOnly) const
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint();
+        QSize hint = item->sizeHint();
+        // An item wider than a line (a chip of long text) keeps to the line.
+        hint.setWidth(qMin(hint.width(), qMax(area.width(), item->minimumSize().width())));
         // An item that takes no room takes no gap either.
         if (hint.width() == 0) {
             if (!testOnly)

@@ -1,3 +1,4 @@
+#include "presentation/widgets/list/line_text_delegate.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"
 
 #include "core/calendar/calendar_prefs.h"
@@ -70,6 +71,7 @@ SearchSelectSheet::SearchSelectSheet(const QString &title, const QVariantList &i
     column->addWidget(divider);
 
     m_list = new QListWidget(this);
+    LineTextDelegate::install(m_list);
     m_list->setObjectName(QStringLiteral("sheetList"));
     m_list->setStyleSheet(QStringLiteral("QListWidget { border: none; background: white; }"
                                          " QListWidget::item { border-bottom: 1px solid %1; padding: 10px 4px; }")

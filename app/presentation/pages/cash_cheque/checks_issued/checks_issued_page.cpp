@@ -11,6 +11,7 @@
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/shared/register/register_header.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
@@ -225,7 +226,7 @@ void ChecksIssuedPage::renderBalances()
     for (QLabel *chip : balanceChips())
         delete chip;
     for (const QVariantMap &balance : balances) {
-        auto *chip = new PlainLabel(ChecksIssuedController::balanceText(balance), m_balancesBox);
+        auto *chip = new ElidedLabel(ChecksIssuedController::balanceText(balance), m_balancesBox);
         chip->setObjectName(QStringLiteral("checksIssuedBalance"));
         chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 4px 10px;"
                                            " font-weight: 600; }")

@@ -8,6 +8,7 @@
 #include "presentation/shared/register/register_header.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -109,7 +110,7 @@ void CcRegisterPage::renderBalances()
     for (QLabel *chip : balanceChips())
         delete chip;
     for (const QVariantMap &balance : balances) {
-        auto *chip = new PlainLabel(m_spec.balanceText(balance), m_balancesBox);
+        auto *chip = new ElidedLabel(m_spec.balanceText(balance), m_balancesBox);
         chip->setObjectName(QStringLiteral("ccBalanceChip"));
         chip->setLayoutDirection(Qt::LeftToRight);
         chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px;"

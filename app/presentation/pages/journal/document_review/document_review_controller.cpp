@@ -39,7 +39,8 @@ QString textOf(const QVariantMap &row, const char *key)
     return systemStr(row.value(QString::fromLatin1(key)));
 }
 
-void addTotal(QList<DocumentReviewTotal> &totals, const QString &symbol, double credit, double debit)
+template<typename Figure>
+void addTotal(QList<DocumentReviewTotal> &totals, const QString &symbol, const Figure &credit, const Figure &debit)
 {
     for (DocumentReviewTotal &total : totals) {
         if (total.symbol == symbol) {
@@ -48,7 +49,10 @@ void addTotal(QList<DocumentReviewTotal> &totals, const QString &symbol, double 
             return;
         }
     }
-    totals.append(DocumentReviewTotal{symbol, credit, debit});
+    DocumentReviewTotal total{symbol, {}, {}};
+    total.credit += credit;
+    total.debit += debit;
+    totals.append(total);
 }
 } // namespace
 

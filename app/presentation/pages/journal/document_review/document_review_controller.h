@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/register/register_controller.h"
 
 #include <QList>
@@ -11,12 +12,13 @@
 class AppLocalizations;
 class TextController;
 
-// The debit and credit of one currency, signs as the server sent them.
+// The debit and credit of one currency, signs as the server sent them; a
+// figure that cannot be read is left out of them and counted.
 struct DocumentReviewTotal
 {
     QString symbol; // empty for lines without one
-    double credit = 0.0;
-    double debit = 0.0;
+    FigureTotal credit;
+    FigureTotal debit;
 };
 
 // One posted document: its lines in the server's order, gathered by their

@@ -271,11 +271,13 @@ void DocumentReviewPage::renderTotals()
         bold.setBold(true);
         symbol->setFont(bold);
         row->addWidget(symbol);
-        const auto pair = [card, row, ground](const QString &word, double value, const QString &name, QRgb tone) {
+        const auto pair = [card, row, ground](const QString &word, const FigureTotal &value, const QString &name,
+                                              QRgb tone) {
             auto *label = new PlainLabel(word, card);
             label->setObjectName(name + QStringLiteral("Label"));
-            auto *figure = new PlainLabel(ltrIsolate(drMoney(value)), card);
+            auto *figure = new PlainLabel(ltrIsolate(figureTotalText(value.magnitude())), card);
             figure->setObjectName(name);
+            figure->setToolTip(figureTotalNote(value));
             figure->setStyleSheet(
                 QStringLiteral("color: %1;").arg(ThemeContrast::readableOn(AppColors::color(tone), ground).name()));
             auto *both = new QHBoxLayout();
@@ -317,10 +319,10 @@ RecordCard DocumentReviewPage::cardAt(int row) const
         QStringList credits;
         for (const DocumentReviewTotal &total : group.totalsByCurrency()) {
             const QString symbol = total.symbol.isEmpty() ? QString() : QLatin1Char(' ') + total.symbol;
-            if (total.debit != 0)
-                debits << drMoney(total.debit) + symbol;
-            if (total.credit != 0)
-                credits << drMoney(total.credit) + symbol;
+            if (total.debit != FigureTotal())
+                debits << figureTotalText(total.debit.magnitude()) + symbol;
+            if (total.credit != FigureTotal())
+                credits << figureTotalText(total.credit.magnitude()) + symbol;
         }
         card.lines << RecordCardLine{t.dcDebit(), debits.join(itemSeparator()), true, CardTone::negative};
         card.lines << RecordCardLine{t.dcCredit(), credits.join(itemSeparator()), true, CardTone::positive};

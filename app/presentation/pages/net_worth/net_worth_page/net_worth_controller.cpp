@@ -282,9 +282,9 @@ void NetWorthController::pickDate(const QString &apiDate)
     fireAndForget(load());
 }
 
-double NetWorthController::baseTotalOf(const QList<NetWorthAccountRow> &rows)
+FigureTotal NetWorthController::baseTotalOf(const QList<NetWorthAccountRow> &rows)
 {
-    double sum = 0.0;
+    FigureTotal sum;
     for (const NetWorthAccountRow &row : rows)
         sum += row.baseCryBalance;
     return sum;
@@ -313,10 +313,10 @@ QList<NetWorthCurrencyTotal> NetWorthController::currencyTotals() const
         }
     }
     const auto sumOf = [](const QList<NetWorthAccountRow> &rows, qint64 id) {
-        double sum = 0.0;
+        FigureTotal sum;
         for (const NetWorthAccountRow &row : rows)
             sum += row.balanceOf(id);
-        return sum;
+        return sum.value();
     };
     QList<NetWorthCurrencyTotal> lines;
     for (const qint64 id : std::as_const(ids)) {
@@ -345,17 +345,17 @@ QList<NetWorthAccountRow> NetWorthController::filtered(const QList<NetWorthAccou
     return kept;
 }
 
-double NetWorthController::perfTotalPnL() const
+FigureTotal NetWorthController::perfTotalPnL() const
 {
-    double sum = 0.0;
+    FigureTotal sum;
     for (const NetWorthCurrencyBalance &row : m_perfRows)
         sum += row.realizedPnL();
     return sum;
 }
 
-double NetWorthController::perfTotalBase() const
+FigureTotal NetWorthController::perfTotalBase() const
 {
-    double sum = 0.0;
+    FigureTotal sum;
     for (const NetWorthCurrencyBalance &row : m_perfRows)
         sum += row.currentTotalBase();
     return sum;
@@ -371,7 +371,7 @@ QString NetWorthController::shareText(const AppLocalizations &l10n) const
                      + QLatin1Char(' ') + moneyText(line.banks) + itemSeparator() + l10n.nwCashesTab()
                      + QLatin1Char(' ') + moneyText(line.cashes) + QLatin1Char(')');
     }
-    lines << dash << l10n.nwBaseTotal() + QStringLiteral(": ") + moneyText(grandBaseTotal());
+    lines << dash << l10n.nwBaseTotal() + QStringLiteral(": ") + figureTotalText(grandBaseTotal());
     QString text;
     for (const QString &line : std::as_const(lines))
         text += line + QLatin1Char('\n');

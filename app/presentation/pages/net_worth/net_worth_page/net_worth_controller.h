@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "core/async/latest_answer.h"
 #include "presentation/shared/report/report_controller.h"
 #include "presentation/pages/net_worth/net_worth_page/net_worth_models.h"
@@ -58,17 +59,24 @@ public:
     void pickDate(const QString &apiDate);
 
     // Of every row, whatever hide-zero and the search.
-    double customersBaseTotal() const { return baseTotalOf(m_customers); }
-    double banksBaseTotal() const { return baseTotalOf(m_banks); }
-    double cashesBaseTotal() const { return baseTotalOf(m_cashes); }
-    double grandBaseTotal() const { return customersBaseTotal() + banksBaseTotal() + cashesBaseTotal(); }
+    // Totals of the server's figures: one that cannot be read is left out and counted.
+    FigureTotal customersBaseTotal() const { return baseTotalOf(m_customers); }
+    FigureTotal banksBaseTotal() const { return baseTotalOf(m_banks); }
+    FigureTotal cashesBaseTotal() const { return baseTotalOf(m_cashes); }
+    FigureTotal grandBaseTotal() const
+    {
+        FigureTotal total = customersBaseTotal();
+        total += banksBaseTotal();
+        total += cashesBaseTotal();
+        return total;
+    }
     QList<NetWorthCurrencyTotal> currencyTotals() const;
     QString currencyLabel(qint64 currencyId) const;
     QList<NetWorthAccountRow> filteredCustomers() const { return filtered(m_customers); }
     QList<NetWorthAccountRow> filteredBanks() const { return filtered(m_banks); }
     QList<NetWorthAccountRow> filteredCashes() const { return filtered(m_cashes); }
-    double perfTotalPnL() const;
-    double perfTotalBase() const;
+    FigureTotal perfTotalPnL() const;
+    FigureTotal perfTotalBase() const;
 
     // The page's actions.
     QString shareText(const AppLocalizations &l10n) const;
@@ -80,7 +88,7 @@ public:
     void openAccount(const NetWorthAccountRow &row, qint64 ledgerId, qint64 subsidiaryId);
     void openDailyTrades(const AppLocalizations &l10n);
 
-    static double baseTotalOf(const QList<NetWorthAccountRow> &rows);
+    static FigureTotal baseTotalOf(const QList<NetWorthAccountRow> &rows);
 
 protected:
     QCoro::Task<qint64> refreshPeriod() override;

@@ -40,7 +40,16 @@ NetWorthFooterTotal::NetWorthFooterTotal(const QString &label, bool emphasised, 
 
 void NetWorthFooterTotal::setAmount(double amount)
 {
-    m_amount->setText(ltrIsolate(moneyText(amount)));
+    FigureTotal total;
+    total += amount;
+    setAmount(total);
+}
+
+void NetWorthFooterTotal::setAmount(const FigureTotal &total)
+{
+    const double amount = total.value();
+    m_amount->setText(ltrIsolate(figureTotalText(total)));
+    m_amount->setToolTip(figureTotalNote(total));
     m_amount->setStyleSheet(QStringLiteral("color: %1; font-size: %2px; font-weight: 900;")
                                 .arg(plAmountColor(amount).name())
                                 .arg(m_emphasised ? 16 : 14));

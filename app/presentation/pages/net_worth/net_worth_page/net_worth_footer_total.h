@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include <QFrame>
 
 class QLabel;
@@ -13,6 +14,8 @@ public:
     NetWorthFooterTotal(const QString &label, bool emphasised, QWidget *parent = nullptr);
 
     void setAmount(double amount);
+    // A total: marked, and its note in the tool tip, where a figure was left out.
+    void setAmount(const FigureTotal &total);
 
     QLabel *labelText() const { return m_label; }
     QLabel *amountText() const { return m_amount; }

@@ -492,9 +492,9 @@ void NetWorthPage::renderTotals()
 {
     NetWorthController *c = m_controller;
     const AppLocalizations &t = AppLocalizations::of();
-    m_stats[0]->set(moneyText(c->customersBaseTotal()), nwAccountsText(t, c->customers().size()));
-    m_stats[1]->set(moneyText(c->banksBaseTotal()), nwAccountsText(t, c->banks().size()));
-    m_stats[2]->set(moneyText(c->cashesBaseTotal()), nwAccountsText(t, c->cashes().size()));
+    m_stats[0]->set(figureTotalText(c->customersBaseTotal()), nwAccountsText(t, c->customers().size()));
+    m_stats[1]->set(figureTotalText(c->banksBaseTotal()), nwAccountsText(t, c->banks().size()));
+    m_stats[2]->set(figureTotalText(c->cashesBaseTotal()), nwAccountsText(t, c->cashes().size()));
     const QList<NetWorthCurrencyTotal> lines = c->currencyTotals();
     m_totalRows->setRows(lines);
     m_totalsList->showState(lines.isEmpty() ? ServerListModel::State::empty : ServerListModel::State::rows);
@@ -505,7 +505,7 @@ void NetWorthPage::renderAccounts()
 {
     NetWorthController *c = m_controller;
     QList<NetWorthAccountRow> rows;
-    double base = 0.0;
+    FigureTotal base;
     switch (c->tab()) {
     case NetWorthController::customersTab:
         rows = c->filteredCustomers();

@@ -3,6 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/plain_label.h"
@@ -43,11 +44,11 @@ void OrderTotalsRail::setRail(const OrderRail &rail)
     setVisible(!rail.isEmpty());
     if (texts == chipTexts())
         return;
-    for (QLabel *label : std::as_const(m_chipLabels))
+    for (ElidedLabel *label : std::as_const(m_chipLabels))
         label->deleteLater();
     m_chipLabels.clear();
     for (const QString &text : std::as_const(texts)) {
-        auto *chip = new PlainLabel(text, m_chips);
+        auto *chip = new ElidedLabel(text, m_chips);
         chip->setObjectName(QStringLiteral("orderTotalsChip"));
         chip->setStyleSheet(QStringLiteral("#orderTotalsChip { background: %1; border-radius: 10px; padding: 4px 10px;"
                                            " color: %2; }")
@@ -60,7 +61,7 @@ void OrderTotalsRail::setRail(const OrderRail &rail)
 QStringList OrderTotalsRail::chipTexts() const
 {
     QStringList texts;
-    for (const QLabel *label : m_chipLabels)
-        texts << label->text();
+    for (const ElidedLabel *label : m_chipLabels)
+        texts << label->fullText();
     return texts;
 }

@@ -5,7 +5,7 @@
 #include <QFrame>
 #include <QList>
 
-class QLabel;
+class ElidedLabel;
 
 // The totals of the listed orders: per currency symbol the amount and, where
 // pending orders have it, the pending balance. Hidden while nothing is listed.
@@ -21,5 +21,5 @@ public:
 
 private:
     QWidget *m_chips;
-    QList<QLabel *> m_chipLabels;
+    QList<ElidedLabel *> m_chipLabels;
 };

@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/typed_number.h"
@@ -166,6 +167,8 @@ QCoro::Task<bool> DefaultRatesController::saveRow(RemittDefaultRate row, QVarian
 
 QString DefaultRatesController::fmtRate(double rate)
 {
+    if (!systemIsReadableFigure(rate))
+        return unreadableFigureText();
     if (std::trunc(rate) == rate)
         return QString::number(qint64(rate));
     QString text = QString::number(rate, 'f', 4);

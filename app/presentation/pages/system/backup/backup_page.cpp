@@ -10,6 +10,7 @@
 #include "presentation/pages/system/common/system_date_time.h"
 #include "presentation/shared/write/write_status.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/list/line_text_delegate.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
@@ -333,6 +334,7 @@ QWidget *BackupPage::buildMigration()
     }
     steps << new SystemSectionHeader(loc.sysMigAccountingCurrencies());
     m_currencies = new QListWidget;
+    LineTextDelegate::install(m_currencies);
     m_currencies->setObjectName(QStringLiteral("migrationCurrencies"));
     m_currencies->setMaximumHeight(180);
     connect(m_currencies, &QListWidget::itemChanged, this, [this, c](QListWidgetItem *item) {
@@ -418,6 +420,7 @@ QWidget *BackupPage::buildPreviewCard()
     chipRow->addStretch(1);
     chipRow->addWidget(m_start);
     m_lines = new QListWidget;
+    LineTextDelegate::install(m_lines);
     m_lines->setObjectName(QStringLiteral("migrationPreviewLines"));
     m_lines->setMinimumHeight(200);
     m_lines->setWordWrap(true);

@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/branch_settings/branch_settings_controller.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/list/line_text_delegate.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/plain_label.h"
@@ -44,6 +45,7 @@ BranchAssignSheet::BranchAssignSheet(BranchSettingsController *controller, QWidg
     content()->addWidget(hint);
 
     m_list = new QListWidget;
+    LineTextDelegate::install(m_list);
     m_list->setObjectName(QStringLiteral("branchAssignList"));
     m_list->setWordWrap(true);
     connect(m_list, &QListWidget::itemChanged, this, [this, c](QListWidgetItem *item) {

@@ -12,6 +12,7 @@
 #include "presentation/shared/system_labels.h"
 #include "presentation/shared/write/write_status.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/list/line_text_delegate.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/amount_validator.h"
@@ -353,6 +354,7 @@ QWidget *BranchSettingsPage::buildBalances()
     m_balanceHint->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::slate700)));
 
     m_lines = new QTreeWidget;
+    LineTextDelegate::install(m_lines);
     m_lines->setObjectName(QStringLiteral("branchBalanceLines"));
     m_lines->setColumnCount(3);
     m_lines->setHeaderHidden(true);

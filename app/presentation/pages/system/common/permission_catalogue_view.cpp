@@ -1,5 +1,7 @@
 #include "presentation/pages/system/common/permission_catalogue_view.h"
 
+#include "presentation/widgets/list/line_text_delegate.h"
+
 #include "presentation/pages/system/common/permission_catalogue_model.h"
 
 #include <QHeaderView>
@@ -11,6 +13,7 @@ PermissionCatalogueView::PermissionCatalogueView(PermissionCatalogueModel *model
 {
     setObjectName(QStringLiteral("permissionCatalogue"));
     setModel(model);
+    LineTextDelegate::install(this);
     setHeaderHidden(true);
     setRootIsDecorated(false);
     setItemsExpandable(false);

@@ -12,11 +12,13 @@ QString rateFormatNum(const QVariant &value, int maxFrac, const QString &blankTe
     if (!value.isValid() || value.isNull())
         return QStringLiteral("\u2014");
     const QVariant read = systemNum(value);
-    const double number = read.isValid() ? read.toDouble() : 0;
-    if (!read.isValid() || !qIsFinite(number)) {
+    if (!read.isValid()) {
         const QString text = systemStr(value);
         return text.isEmpty() ? blankText : text;
     }
+    const double number = read.toDouble();
+    if (!systemIsReadableFigure(number))
+        return unreadableFigureText();
     QString text = QString::number(number, 'f', maxFrac);
     if (text.contains(u'.')) {
         static const QRegularExpression zeros(QStringLiteral("0+$"));

@@ -10,6 +10,7 @@
 #include "presentation/pages/system/confidential_accounts/confidential_accounts_controller.h"
 #include "presentation/shared/system_labels.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/list/line_text_delegate.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_search_select.h"
@@ -158,6 +159,7 @@ QWidget *ConfidentialAccountsPage::buildEditor()
     semibold.setWeight(QFont::DemiBold);
     usersLabel->setFont(semibold);
     m_userList = new QListWidget;
+    LineTextDelegate::install(m_userList);
     m_userList->setObjectName(QStringLiteral("confidentialAccountsUsers"));
     m_userList->setMaximumHeight(280);
     m_userList->setUniformItemSizes(false);

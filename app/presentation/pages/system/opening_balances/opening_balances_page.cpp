@@ -11,6 +11,8 @@
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/server_text.h"
+#include "presentation/widgets/list/line_text_delegate.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
@@ -126,6 +128,7 @@ QTableView *obTable(const QString &name, QStandardItemModel *model)
     auto *view = new QTableView;
     view->setObjectName(name);
     view->setModel(model);
+    LineTextDelegate::install(view);
     view->verticalHeader()->hide();
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::NoSelection);
@@ -422,7 +425,7 @@ void OpeningBalancesPage::renderMatrix()
     }
     QStringList headers{loc.sysAedAccount()};
     for (const QVariantMap &currency : c->docCurrencies())
-        headers << obDash(systemStr(currency.value(QStringLiteral("symbol"))));
+        headers << lineText(obDash(systemStr(currency.value(QStringLiteral("symbol")))));
     const QList<OpeningBalancesController::MatrixRow> rows = c->matrix();
     // Rebuilt only when what it shows changed.
     QString shown = headers.join(QChar(1));

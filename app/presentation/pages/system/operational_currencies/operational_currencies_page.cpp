@@ -10,6 +10,7 @@
 #include "presentation/pages/system/operational_currencies/operational_currencies_controller.h"
 #include "presentation/pages/system/operational_currencies/operational_currency_edit_sheet.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/list/line_text_delegate.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -179,6 +180,7 @@ QWidget *OperationalCurrenciesPage::buildCatalog()
     });
 
     m_catalog = new QTreeWidget;
+    LineTextDelegate::install(m_catalog);
     m_catalog->setObjectName(QStringLiteral("catalogTree"));
     m_catalog->setColumnCount(2);
     m_catalog->setHeaderHidden(true);

@@ -8,6 +8,7 @@
 #include "presentation/pages/system/common/permission_catalogue_view.h"
 #include "presentation/pages/system/user_permissions/user_permissions_controller.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/list/line_text_delegate.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
@@ -81,6 +82,7 @@ UserPermissionsPage::UserPermissionsPage(UserPermissionsController *controller, 
 
     // The personal grants and revocations, beside the catalogue.
     m_overrides = new QTreeWidget;
+    LineTextDelegate::install(m_overrides);
     m_overrides->setObjectName(QStringLiteral("userPermissionsOverrides"));
     m_overrides->setColumnCount(2);
     m_overrides->setHeaderHidden(true);

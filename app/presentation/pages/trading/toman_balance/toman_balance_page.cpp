@@ -13,6 +13,8 @@
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
+#include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/page/card_shadow.h"
 #include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/page/system_loading_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
@@ -24,7 +26,6 @@
 
 #include <QAction>
 #include <QFrame>
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QHash>
 #include <QLabel>
@@ -55,11 +56,12 @@ QFrame *tbCard(QWidget *parent)
     card->setStyleSheet(QStringLiteral("QFrame#tbCard { background: white; border: 1px solid %1; border-radius: 14px; }"
                                        "QFrame#tbCard QLabel { border: none; background: transparent; }")
                             .arg(AppColors::css(AppColors::paleBlue)));
-    auto *shadow = new QGraphicsDropShadowEffect(card);
-    shadow->setBlurRadius(12);
-    shadow->setOffset(0, 2);
-    shadow->setColor(AppColors::withOpacity(AppColors::darkText, 0.06));
-    card->setGraphicsEffect(shadow);
+    // Painted once under the card: an effect would draw the card and all it
+    // holds off screen and blur it again on every frame.
+    CardShadow::attach(card, {.blurRadius = 12,
+                              .offset = {0, 2},
+                              .color = AppColors::withOpacity(AppColors::darkText, 0.06),
+                              .cornerRadius = 14});
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(2);
@@ -192,7 +194,7 @@ QWidget *TomanBalancePage::buildContent()
     auto *hero = new QVBoxLayout(m_hero);
     hero->setContentsMargins(16, 14, 16, 14);
     hero->setSpacing(4);
-    m_heroTitle = new PlainLabel(m_hero);
+    m_heroTitle = new ElidedLabel(m_hero);
     m_heroTitle->setObjectName(QStringLiteral("tbHeroTitle"));
     hero->addWidget(m_heroTitle);
     m_heroAmount = new PlainLabel(m_hero);
@@ -311,7 +313,7 @@ void TomanBalancePage::renderSummary()
                                          "QFrame#tbHero QLabel { border: none; background: transparent; }")
                               .arg(tbCss(QColor(grandColor.red(), grandColor.green(), grandColor.blue(), 20)),
                                    tbCss(QColor(grandColor.red(), grandColor.green(), grandColor.blue(), 89))));
-    m_heroTitle->setText(l10n.tbGrandTotal() + itemSeparator() + c->selectedSymbol());
+    m_heroTitle->setFullText(l10n.tbGrandTotal() + itemSeparator() + c->selectedSymbol());
     m_heroTitle->setStyleSheet(
         QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(AppColors::css(AppColors::darkGrey)));
     m_heroAmount->setText(tbAmount(grand));

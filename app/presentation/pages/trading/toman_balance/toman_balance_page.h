@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/widgets/elided_label.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -66,7 +68,7 @@ private:
     SystemTextField *m_search = nullptr;
     QAction *m_clearSearch = nullptr;
     QFrame *m_hero = nullptr;
-    QLabel *m_heroTitle = nullptr;
+    ElidedLabel *m_heroTitle = nullptr;
     QLabel *m_heroAmount = nullptr;
     QLabel *m_heroSide = nullptr;
     TbKvLine *m_breakdown[4] = {};

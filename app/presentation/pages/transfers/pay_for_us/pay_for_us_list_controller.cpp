@@ -12,6 +12,7 @@
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/widgets/amount_text.h"
+#include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/utils.h"
 
@@ -206,8 +207,10 @@ void PayForUsListController::openCreate()
 
 QString PayForUsListController::totalsText(const AppLocalizations &loc, const QVariantMap &totals)
 {
-    return systemStr(totals.value(QStringLiteral("crySymbol"))) + QStringLiteral(": ") + loc.tfPaidAmount()
-        + QLatin1Char(' ') + listTotalsMoney(totals.value(QStringLiteral("totalPaid"))) + itemSeparator()
-        + loc.tfRemain() + QLatin1Char(' ') + listTotalsMoney(totals.value(QStringLiteral("totalBalance")))
-        + QStringLiteral(" / ") + listTotalsMoney(totals.value(QStringLiteral("totalAmount")));
+    // The code, then each label with its own figure, in either direction.
+    return figuresLine({{QString(), systemStr(totals.value(QStringLiteral("crySymbol")))},
+                        {loc.tfPaidAmount(), listTotalsMoney(totals.value(QStringLiteral("totalPaid")))},
+                        {loc.tfRemain(), listTotalsMoney(totals.value(QStringLiteral("totalBalance"))) + QStringLiteral(" / ")
+                                             + listTotalsMoney(totals.value(QStringLiteral("totalAmount")))}},
+                       QStringLiteral("  "));
 }

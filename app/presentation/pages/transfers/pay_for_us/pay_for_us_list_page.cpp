@@ -12,6 +12,7 @@
 #include "presentation/shared/register/register_header.h"
 #include "presentation/shared/transfers/transfers_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -183,7 +184,7 @@ void PayForUsListPage::render()
     m_totalsChips.clear();
     const AppLocalizations &t = AppLocalizations::of();
     for (const QVariantMap &totals : m_shownTotals) {
-        auto *chip = new PlainLabel(ListController::totalsText(t, totals), m_totalsBox);
+        auto *chip = new ElidedLabel(ListController::totalsText(t, totals), m_totalsBox);
         chip->setObjectName(QStringLiteral("payForUsTotalsChip"));
         chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; padding: 2px 8px; font-size: 12px; }")
                                 .arg(AppColors::css(AppColors::paleBlue)));

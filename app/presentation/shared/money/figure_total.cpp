@@ -1,0 +1,40 @@
+#include "presentation/shared/money/figure_total.h"
+
+#include "core/json/system_map.h"
+#include "l10n/app_localizations.h"
+#include "presentation/shared/money/money_text.h"
+
+#include <cmath>
+
+void FigureTotal::add(double figure)
+{
+    if (systemIsReadableFigure(figure))
+        m_value += figure;
+    else
+        ++m_leftOut;
+}
+
+FigureTotal &FigureTotal::operator+=(const FigureTotal &other)
+{
+    m_value += other.m_value;
+    m_leftOut += other.m_leftOut;
+    return *this;
+}
+
+FigureTotal FigureTotal::magnitude() const
+{
+    FigureTotal total = *this;
+    total.m_value = std::abs(m_value);
+    return total;
+}
+
+QString figureTotalText(const FigureTotal &total, std::optional<qint64> roundTo)
+{
+    const QString figure = moneyText(total.value(), roundTo);
+    return total.leftOut() > 0 ? figure + QStringLiteral(" *") : figure;
+}
+
+QString figureTotalNote(const FigureTotal &total)
+{
+    return total.leftOut() > 0 ? AppLocalizations::of().figuresLeftOut(total.leftOut()) : QString();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// A total of figures the server sent. A figure that cannot be read (not
+// finite, or beyond the 15 digits a double holds: systemNum gives NaN for it)
+// is left out and counted, so the total still reads and shows it is short.
+class FigureTotal
+{
+public:
+    FigureTotal() = default;
+
+    void add(double figure);
+    FigureTotal &operator+=(double figure)
+    {
+        add(figure);
+        return *this;
+    }
+    FigureTotal &operator+=(const FigureTotal &other);
+
+    // The sum of the figures read.
+    double value() const { return m_value; }
+    // How many figures were left out.
+    int leftOut() const { return m_leftOut; }
+    // The same total without its sign, as lines that show magnitudes show it.
+    FigureTotal magnitude() const;
+
+    bool operator==(const FigureTotal &) const = default;
+
+private:
+    double m_value = 0.0;
+    int m_leftOut = 0;
+};
+
+// The total as shown: its figure (moneyText), marked " *" where a figure was
+// left out of it.
+QString figureTotalText(const FigureTotal &total, std::optional<qint64> roundTo = std::nullopt);
+// What the mark says, for the total's tool tip; empty when nothing was left out.
+QString figureTotalNote(const FigureTotal &total);

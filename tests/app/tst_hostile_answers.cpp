@@ -1,0 +1,252 @@
+// Every route opened against answers a server should not give, made from the
+// dev server's fixtures (hostile_answers.h): texts of 100,000 characters,
+// texts that carry direction controls, figures no double shows whole, numbers
+// as text. No page takes over a second to show, and what it draws holds no
+// figure turned round, no "inf" or "nan" and no number longer than any figure.
+
+#include "app_routes.h"
+#include "core/json/json_reply_decoder.h"
+#include "core/navigation/controller_registry.h"
+#include "core/navigation/router.h"
+#include "drawn_text.h"
+#include "hostile_answers.h"
+#include "language_scope.h"
+#include "presentation/route_names/shell_route_names.h"
+#include "presentation/route_names/system_route_names.h"
+#include "presentation/widgets/utils.h"
+#include "routes/app_pages.h"
+#include "sheet_test_helpers.h"
+#include "test_app.h"
+#include "test_shard.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPixmapCache>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+// Instrumented builds run several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kShownWithinMs = 8000;
+#else
+constexpr qint64 kShownWithinMs = 1000;
+#endif
+const QSize kWindow(1280, 800);
+
+// The longest run of digits in a text, group and decimal marks between them
+// counted as part of it.
+int longestNumber(const QString &text)
+{
+    int longest = 0;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c.isDigit()) {
+            longest = qMax(longest, ++digits);
+        } else if (c != u',' && c != u'.' && c != QChar(0x066C) && c != QChar(0x066B) && c != QChar(0x2009)
+                   && c != QChar(0x202F) && c != QChar(0x00A0)) {
+            digits = 0;
+        }
+    }
+    return longest;
+}
+
+// What is wrong in the runs of text the page drew; empty when nothing is.
+QStringList drawnFaults(const QList<drawn_text::Run> &runs)
+{
+    static const QRegularExpression notFinite(QStringLiteral("\\b(inf|infinity|nan)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QStringList faults;
+    for (const drawn_text::Run &run : runs) {
+        const bool figure = std::any_of(run.text.cbegin(), run.text.cend(), [](QChar c) { return c.isDigit(); });
+        if (figure && run.rightToLeft)
+            faults << QStringLiteral("a figure turned round: \"%1\"").arg(run.text.left(60));
+        if (notFinite.match(run.text).hasMatch())
+            faults << QStringLiteral("drawn \"%1\"").arg(run.text.left(60));
+        // No figure of the client's has more digits than a double holds and
+        // eight decimals (and no identifier on these pages is as long).
+        if (const int digits = longestNumber(run.text); digits > 24)
+            faults << QStringLiteral("a number of %1 digits: \"%2\"").arg(digits).arg(run.text.left(60));
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
+// A field the user edits shows the server's text as it is, to be saved back
+// as it is: what it draws is that text, not the page's.
+bool isEditor(QWidget *widget)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        return !line->isReadOnly();
+    QWidget *owner = widget->parentWidget();
+    if (auto *plain = qobject_cast<QPlainTextEdit *>(owner); plain && plain->viewport() == widget)
+        return !plain->isReadOnly();
+    if (auto *rich = qobject_cast<QTextEdit *>(owner); rich && rich->viewport() == widget)
+        return !rich->isReadOnly();
+    return false;
+}
+
+// The widgets that ask for more width than the window has, none of their
+// children doing so: what pushes a page wider than its window.
+QStringList widestParts(QWidget *root)
+{
+    QStringList parts;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(root) || widget->minimumSizeHint().width() <= kWindow.width())
+            continue;
+        const QList<QWidget *> children = widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        const bool child = std::any_of(children.cbegin(), children.cend(), [root](QWidget *c) {
+            return c->isVisibleTo(root) && c->minimumSizeHint().width() > kWindow.width();
+        });
+        if (!child)
+            parts << QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName();
+    }
+    parts.removeDuplicates();
+    return parts;
+}
+
+// Routes with no page of their own to read: the start-up's passage page, and
+// the web panel, which shows the server's own pages.
+bool walked(const QString &route)
+{
+    return route != ShellRoutes::splash && route != ShellRoutes::panelWebview;
+}
+
+struct Walk
+{
+    HostileAnswer kind;
+    QString language;
+};
+
+const QList<Walk> &walks()
+{
+    static const QList<Walk> all{{HostileAnswer::longText, QStringLiteral("en")},
+                                 {HostileAnswer::directionControls, QStringLiteral("en")},
+                                 {HostileAnswer::directionControls, QStringLiteral("fa")},
+                                 {HostileAnswer::outOfRange, QStringLiteral("en")},
+                                 {HostileAnswer::numbersAsText, QStringLiteral("en")}};
+    return all;
+}
+} // namespace
+
+class TstHostileAnswers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        m_app = std::make_unique<TestApp>();
+        attachAppRoutes(m_root, kWindow);
+        m_root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_root));
+        Utils::installSnackBarHost(&m_root);
+    }
+    void cleanup()
+    {
+        sheet_test::closeAll();
+        Router::instance().clear();
+        m_root.resize(kWindow);
+        // The closed page's objects and the heap its answers held go now (as
+        // the router does shortly after a page closes), not in the next
+        // page's time.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QPixmapCache::clear();
+        jsonReleaseFreedHeap();
+        m_app->server.reset();
+    }
+    void cleanupTestCase()
+    {
+        Router::instance().clear();
+        ControllerRegistry::instance().releaseAll();
+        m_app.reset();
+    }
+
+    void pageShowsHostileAnswersWhole_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("language");
+        const QList<RouteEntry> &pages = AppPages::pages();
+        int row = 0;
+        for (const Walk &walk : walks()) {
+            for (const RouteEntry &page : pages) {
+                if (!walked(page.name) || !inTestShard(row++))
+                    continue;
+                const QString name = hostileAnswerName(walk.kind) + u' ' + walk.language + u' ' + page.name;
+                QTest::newRow(qPrintable(name)) << page.name << int(walk.kind) << walk.language;
+            }
+        }
+    }
+
+    void pageShowsHostileAnswersWhole()
+    {
+        QFETCH(QString, route);
+        QFETCH(int, kind);
+        QFETCH(QString, language);
+        FakeServer &server = m_app->server;
+        server.reset();
+        QString error;
+        QVERIFY2(server.loadFixtures(qEnvironmentVariable("NORVALT_DEV_FIXTURES"), &error), qPrintable(error));
+        // The stand-in server's own work is not the page's.
+        qint64 serverMs = 0;
+        server.setReplyFilter([filter = hostileReplies(HostileAnswer(kind)), &serverMs](const RecordedRequest &request,
+                                                                                          FakeReply &reply) {
+            QElapsedTimer clock;
+            clock.start();
+            filter(request, reply);
+            serverMs += clock.elapsed();
+        });
+        m_app->signIn();
+        Utils::resetForTest();
+        const LanguageScope shownIn(language);
+
+        const QVariantMap arguments{{QStringLiteral("accountId"), 3101},
+                                    {QStringLiteral("accountName"), QStringLiteral("Ali Rezaei")},
+                                    {QStringLiteral("number"), 12}};
+        QVERIFY(eventBarrier());
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(Router::instance().toNamed(route, arguments));
+        // Settled: every request answered, the answers applied and laid out.
+        for (int round = 0; round < 20; ++round) {
+            QVERIFY(m_app->requestBarrier(10000));
+            if (!TestApp::requestsInFlight())
+                break;
+        }
+        QVERIFY(eventBarrier());
+        // Shown: the window painted with the page as it stands.
+        m_root.repaint();
+        const qint64 shownMs = clock.elapsed() - serverMs;
+        const QList<QPair<QWidget *, drawn_text::Run>> runs = drawn_text::readEach(&m_root);
+        // No text pushes the page wider than its window.
+        QVERIFY2(m_root.width() == kWindow.width(), qPrintable(QStringLiteral("the window grew to %1 px wide: %2")
+                                                                  .arg(m_root.width())
+                                                                  .arg(widestParts(&m_root).join(QStringLiteral(", ")))));
+        // A form whose every field holds a 100,000-character text to edit and
+        // save back whole: Qt's line edits lay their whole text out on each
+        // paint, so it is held to what it shows, not to the time.
+        const bool editsWholeTexts =
+            HostileAnswer(kind) == HostileAnswer::longText && route == SystemRoutes::companyProfile;
+        if (!editsWholeTexts)
+            QVERIFY2(shownMs < kShownWithinMs, qPrintable(QStringLiteral("shown after %1 ms").arg(shownMs)));
+        QStringList faults;
+        for (const auto &[widget, run] : runs) {
+            if (isEditor(widget))
+                continue;
+            for (const QString &fault : drawnFaults({run}))
+                faults << fault + QStringLiteral(" (%1#%2)").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                                                 widget->objectName());
+        }
+        faults.removeDuplicates();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+private:
+    std::unique_ptr<TestApp> m_app;
+    QWidget m_root;
+};
+
+QTEST_MAIN(TstHostileAnswers)
+#include "tst_hostile_answers.moc"

@@ -1,0 +1,198 @@
+// Server text as the pages show it: without direction controls that could
+// turn a figure beside it round, isolated by its first strong letter, and cut
+// to its space (the whole in the tool tip) rather than laid out whole when it
+// runs on for pages.
+
+#include "drawn_text.h"
+#include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/list/record_card_delegate.h"
+#include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/page/flow_layout.h"
+#include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/server_text.h"
+
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QtTest>
+
+namespace {
+const QString kRlo = QStringLiteral("\u202E");
+const QString kPdi = QStringLiteral("\u2069");
+
+// The runs of text that hold a digit and are drawn right to left: a figure
+// turned round.
+QStringList turnedFigures(QWidget *widget)
+{
+    QStringList turned;
+    for (const drawn_text::Run &run : drawn_text::read(widget)) {
+        const bool figure = std::any_of(run.text.cbegin(), run.text.cend(), [](QChar c) { return c.isDigit(); });
+        if (figure && run.rightToLeft)
+            turned << run.text;
+    }
+    return turned;
+}
+} // namespace
+
+class TstServerText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void helpers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("without");   // withoutDirectionControls
+        QTest::addColumn<QString>("server");    // serverText
+        QTest::addColumn<QString>("contained"); // containedText
+        QTest::newRow("empty") << QString() << QString() << QString() << QString();
+        QTest::newRow("plain") << QStringLiteral("Ali") << QStringLiteral("Ali") << QStringLiteral("\u2068Ali\u2069")
+                               << QStringLiteral("Ali");
+        QTest::newRow("override left open") << QStringLiteral("Ali\u202E") << QStringLiteral("Ali")
+                                            << QStringLiteral("\u2068Ali\u2069") << QStringLiteral("Ali");
+        QTest::newRow("every embedding and override")
+            << QStringLiteral("\u202Aa\u202Bb\u202Cc\u202Dd\u202Ee") << QStringLiteral("abcde")
+            << QStringLiteral("\u2068abcde\u2069") << QStringLiteral("abcde");
+        QTest::newRow("stray isolate end") << QStringLiteral("\u2069\u202EAli") << QStringLiteral("Ali")
+                                           << QStringLiteral("\u2068Ali\u2069") << QStringLiteral("Ali");
+        QTest::newRow("isolate left open") << QStringLiteral("Ali\u2067 12") << QStringLiteral("Ali 12")
+                                           << QStringLiteral("\u2068Ali 12\u2069") << QStringLiteral("Ali 12");
+        // The client's own isolates, closed in the text, stay where a line is contained.
+        QTest::newRow("closed isolates") << QStringLiteral("\u2066USD\u2069 \u2068\u0639\u0644\u06CC\u2069")
+                                         << QStringLiteral("USD \u0639\u0644\u06CC")
+                                         << QStringLiteral("\u2068USD \u0639\u0644\u06CC\u2069")
+                                         << QStringLiteral("\u2066USD\u2069 \u2068\u0639\u0644\u06CC\u2069");
+        QTest::newRow("marks stay") << QStringLiteral("\u200Fa\u200E") << QStringLiteral("\u200Fa\u200E")
+                                    << QStringLiteral("\u2068\u200Fa\u200E\u2069")
+                                    << QStringLiteral("\u200Fa\u200E");
+    }
+    void helpers()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, without);
+        QFETCH(QString, server);
+        QFETCH(QString, contained);
+        QCOMPARE(withoutDirectionControls(text), without);
+        QCOMPARE(serverText(text), server);
+        QCOMPARE(containedText(text), contained);
+        QCOMPARE(lineText(text), contained);
+    }
+
+    void lineTextCutsWhatRunsOn()
+    {
+        const QString whole(kHostileLength, u'W');
+        const QString line = lineText(whole);
+        QCOMPARE(line.size(), kLongestLine + 1);
+        QVERIFY(line.endsWith(QChar(0x2026)));
+        // Never between the halves of a character.
+        QString pairs;
+        while (pairs.size() < kLongestLine + 10)
+            pairs += QStringLiteral("\U0001F600");
+        const QString cut = lineText(QStringLiteral("a") + pairs);
+        QVERIFY(!cut.at(cut.size() - 2).isHighSurrogate());
+        // An override left open before the cut reaches no further than the line.
+        QVERIFY(!lineText(kRlo + whole).contains(kRlo));
+    }
+
+    // A name with an override beside a figure: the figure keeps its order
+    // once the name goes through serverText, and turns round when it does not.
+    void figureBesideServerTextKeepsItsOrder_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+    void figureBesideServerTextKeepsItsOrder()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        const QString name = QStringLiteral("Karim") + kRlo;
+        QLabel raw(name + QStringLiteral(": 14,430.5"));
+        raw.setLayoutDirection(direction);
+        raw.resize(400, 30);
+        QVERIFY(!turnedFigures(&raw).isEmpty()); // what the pages drew before
+        QLabel shown(serverText(name) + QStringLiteral(": ") + ltrIsolate(QStringLiteral("14,430.5")));
+        shown.setLayoutDirection(direction);
+        shown.resize(400, 30);
+        QCOMPARE(turnedFigures(&shown), QStringList());
+        // The kit's label contains what a page put together without it.
+        PlainLabel label(QStringLiteral("AED") + kRlo + QStringLiteral(" 5,000"));
+        label.setLayoutDirection(direction);
+        label.resize(400, 30);
+        QCOMPARE(turnedFigures(&label), QStringList());
+    }
+
+    void elidedLabelKeepsToItsSpace()
+    {
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *label = new ElidedLabel(QStringLiteral("Noor Trading Company of the Eastern Markets and Exchange"));
+        row->addWidget(label);
+        window.resize(160, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(label->isElided());
+        QVERIFY(label->text().endsWith(QChar(0x2026)));
+        QCOMPARE(label->toolTip(), label->fullText());
+        // Room enough: whole, and no tool tip.
+        window.resize(800, 40);
+        QTRY_VERIFY(!label->isElided());
+        QCOMPARE(label->text(), label->fullText());
+        QCOMPARE(label->toolTip(), QString());
+    }
+
+    // A text of 100,000 characters in a label, an eliding label and a chip of
+    // a flow: none widens its window, and none takes long to show.
+    void textThatRunsOnStaysCheap()
+    {
+        const QString whole = QStringLiteral("Sara ") + QString(kHostileLength, u'x');
+        QWidget window;
+        auto *column = new QVBoxLayout(&window);
+        auto *plain = new PlainLabel(whole);
+        auto *wrapped = new PlainLabel(whole);
+        wrapped->setWordWrap(true);
+        auto *chips = new QWidget;
+        auto *flow = new FlowLayout(8, 8, chips);
+        auto *chip = new ElidedLabel(whole);
+        flow->addWidget(chip);
+        column->addWidget(plain);
+        column->addWidget(wrapped);
+        column->addWidget(chips);
+        window.resize(640, 400);
+        QElapsedTimer clock;
+        clock.start();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QList<drawn_text::Run> runs = drawn_text::read(&window);
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(window.width(), 640);
+        QVERIFY2(chip->width() <= 640, qPrintable(QStringLiteral("%1 in %2").arg(chip->width()).arg(chips->width())));
+        QCOMPARE(plain->toolTip(), whole);
+        QCOMPARE(chip->toolTip(), whole);
+        qsizetype longest = 0;
+        for (const drawn_text::Run &run : runs)
+            longest = qMax(longest, run.text.size());
+        QVERIFY2(longest <= kLongestLine + 1, qPrintable(QString::number(longest)));
+    }
+
+    // A card's part cut to its space shows its whole text in the tool tip.
+    void cardShowsWhatItCutsInItsToolTip()
+    {
+        RecordCard card;
+        card.title = QStringLiteral("Noor Trading Company of the Eastern Markets, Exchange and Remittances");
+        card.lines = {{QStringLiteral("Remark"), QString(2000, u'r')}, {QStringLiteral("Amount"), QStringLiteral("12"), true}};
+        const QRect rect(0, 0, 360, 200);
+        QSet<QString> shown;
+        for (int y = 0; y < rect.height(); y += 2) {
+            for (int x = 0; x < rect.width(); x += 8)
+                shown << RecordCardDelegate::cutTextAt(card, rect, Qt::LeftToRight, QFont(), QPoint(x, y));
+        }
+        QVERIFY(shown.contains(card.title));
+        QVERIFY(shown.contains(card.lines.at(0).value));
+        QVERIFY(!shown.contains(QStringLiteral("12")));
+        QVERIFY(!shown.contains(QStringLiteral("Remark")));
+    }
+
+private:
+    static constexpr qsizetype kHostileLength = 100000;
+};
+
+QTEST_MAIN(TstServerText)
+#include "tst_server_text.moc"
