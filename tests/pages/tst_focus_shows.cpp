@@ -98,17 +98,30 @@ private slots:
             QVERIFY2(stop->hasFocus(), qPrintable(whereTheFocusWent(stop)));
             showWhole(stop);
             // Read from the window: the ring against what is really around it
-            // (a blue bar, a card, the page).
+            // (a blue bar, a card, the page). On a loaded machine a late event
+            // (the page moving the focus to its search, the window's activation
+            // coming back) may fall between the focus and the picture: the
+            // stop is focused again and read again, up to three times.
             QWidget *window = stop->window();
             const QRect ringed = ringArea(stop);
             const QRect shown(stop->mapTo(window, ringed.topLeft()), ringed.size());
-            const QImage focusedLook = window->grab(shown).toImage();
-            window->setFocus(Qt::OtherFocusReason);
-            stop->clearFocus();
-            QCoreApplication::processEvents();
-            const QImage plainLook = window->grab(shown).toImage();
-            const rendered_contrast::RingReading ring =
-                rendered_contrast::ring(focusedLook, plainLook, focusedLook.rect());
+            rendered_contrast::RingReading ring;
+            for (int reading = 0; reading < 3 && ring.coverage < rendered_contrast::kRingCoverage; ++reading) {
+                if (!QApplication::activeModalWidget() && !window->isActiveWindow()) {
+                    window->activateWindow();
+                    QVERIFY(QTest::qWaitForWindowActive(window));
+                }
+                stop->setFocus(Qt::TabFocusReason);
+                window->setAttribute(Qt::WA_KeyboardFocusChange);
+                QCoreApplication::processEvents();
+                QVERIFY2(stop->hasFocus(), qPrintable(whereTheFocusWent(stop)));
+                const QImage focusedLook = window->grab(shown).toImage();
+                window->setFocus(Qt::OtherFocusReason);
+                stop->clearFocus();
+                QCoreApplication::processEvents();
+                const QImage plainLook = window->grab(shown).toImage();
+                ring = rendered_contrast::ring(focusedLook, plainLook, focusedLook.rect());
+            }
             if (ring.coverage < rendered_contrast::kRingCoverage) {
                 unseen << QStringLiteral("%1: %2 % of a side ringed at 3:1, the focus changes it %3:1")
                               .arg(describe(stop))

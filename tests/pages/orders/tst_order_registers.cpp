@@ -249,7 +249,7 @@ void TstOrderRegisters::totalsCardsAndCashBox()
     QVERIFY(chips.at(0).contains(AppLocalizations::of().ordPendingBalance()));
     QVERIFY(!chips.at(1).contains(AppLocalizations::of().ordPendingBalance()));
     // The code stands first, as a run of its own.
-    QVERIFY(chips.at(2).startsWith(QStringLiteral("\u2066\u2066\u2014\u2069\u2069  ")));
+    QVERIFY(chips.at(2).startsWith(QStringLiteral("\u200E\u2066\u2066\u2014\u2069\u2069  ")));
     QCOMPARE(page->frame()->countLabel()->text(), AppLocalizations::of().dtCount() + QStringLiteral(": 4"));
 
     RecordCardsModel *cards = page->cards();
@@ -296,16 +296,17 @@ void TstOrderRegisters::totalsChipsInEachLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QStringList>("chips");
-    // A run per pair in the page's direction (U+2066 left to right, U+2067
-    // right to left), each figure and code isolated left to right inside it.
+    // The page's direction mark first (U+200E, U+200F), then a run per pair
+    // in that direction (U+2066 left to right, U+2067 right to left): the
+    // label isolated (U+2068), each figure and code isolated left to right.
     QTest::newRow("en") << "en"
-                        << QStringList{u"\u2066\u2066USD\u2069\u2069  \u2066Amount: \u20661,300.5\u2069\u2069"
-                                       u"  \u2066Pending balance: \u20661,220.5\u2069\u2069"_s,
-                                       u"\u2066\u2066EUR\u2069\u2069  \u2066Amount: \u206620,000\u2069\u2069"_s};
+                        << QStringList{u"\u200E\u2066\u2066USD\u2069\u2069  \u2066\u2068Amount\u2069: \u20661,300.5\u2069\u2069"
+                                       u"  \u2066\u2068Pending balance\u2069: \u20661,220.5\u2069\u2069"_s,
+                                       u"\u200E\u2066\u2066EUR\u2069\u2069  \u2066\u2068Amount\u2069: \u206620,000\u2069\u2069"_s};
     QTest::newRow("fa") << "fa"
-                        << QStringList{u"\u2067\u2066USD\u2069\u2069  \u2067مبلغ: \u2066۱٬۳۰۰٫۵\u2069\u2069"
-                                       u"  \u2067مانده در انتظار: \u2066۱٬۲۲۰٫۵\u2069\u2069"_s,
-                                       u"\u2067\u2066EUR\u2069\u2069  \u2067مبلغ: \u2066۲۰٬۰۰۰\u2069\u2069"_s};
+                        << QStringList{u"\u200F\u2067\u2066USD\u2069\u2069  \u2067\u2068مبلغ\u2069: \u2066۱٬۳۰۰٫۵\u2069\u2069"
+                                       u"  \u2067\u2068مانده در انتظار\u2069: \u2066۱٬۲۲۰٫۵\u2069\u2069"_s,
+                                       u"\u200F\u2067\u2066EUR\u2069\u2069  \u2067\u2068مبلغ\u2069: \u2066۲۰٬۰۰۰\u2069\u2069"_s};
 }
 
 // One chip a currency: its code, the amount and, where some is still to
@@ -321,10 +322,14 @@ void TstOrderRegisters::totalsChipsInEachLanguage()
     OrderListBody *page = open(OrdersRoutes::paymentOrders);
     QVERIFY(page);
     QTRY_VERIFY(page->totalsRail()->isVisible());
-    QStringList shown;
-    for (const QLabel *chip : page->totalsRail()->findChildren<QLabel *>(QStringLiteral("orderTotalsChip")))
-        shown << chip->text();
-    QCOMPARE(shown, chips);
+    // As drawn once the rail has laid its chips out.
+    const auto shown = [page] {
+        QStringList texts;
+        for (const QLabel *chip : page->totalsRail()->findChildren<QLabel *>(QStringLiteral("orderTotalsChip")))
+            texts << chip->text();
+        return texts;
+    };
+    QTRY_COMPARE(shown(), chips);
 }
 
 void TstOrderRegisters::totalsKeepEachLabelBesideItsFigureRightToLeft()
