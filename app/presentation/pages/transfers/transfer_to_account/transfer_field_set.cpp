@@ -262,9 +262,7 @@ QWidget *TransferFieldSet::descriptionPart()
         });
         column->addWidget(m_secretDesc);
     }
-    SystemTextFieldOptions leftToRight;
-    leftToRight.textDirection = Qt::LeftToRight;
-    m_transaction = new SystemTextField(m_loc.bkTransactionNumber(), fields.bankVoucher, leftToRight);
+    m_transaction = new SystemTextField(m_loc.bkTransactionNumber(), fields.bankVoucher, SystemTextFieldOptions::code());
     m_transaction->setObjectName(QStringLiteral("transferTransactionNumber"));
     column->addWidget(m_transaction);
     m_transactionButton = new QPushButton(AppIcons::icon(QStringLiteral("search"), AppColors::primaryBlue),
