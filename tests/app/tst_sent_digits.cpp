@@ -1,12 +1,15 @@
 // What a Persian clerk on the Jalali calendar sends the server is written in
 // ASCII digits, whatever the pages show: every route opened (its queries and
-// searches), and every voucher form with its figures typed in Persian digits
-// and saved (its lookups, checks and body).
+// searches), every voucher form with its figures, codes and numbers typed in
+// Persian digits and saved (its lookups, checks and body), and the record
+// forms that hold codes (an ID, a postal code, an account number, a phone).
 
 #include "app_language.h"
 #include "core/navigation/router.h"
 #include "dev_fixtures_window.h"
 #include "l10n/app_localizations.h"
+#include "presentation/route_names/accounts_route_names.h"
+#include "presentation/route_names/banks_route_names.h"
 #include "presentation/route_names/shell_route_names.h"
 #include "presentation/widgets/page/frame_shortcuts.h"
 #include "routes/app_pages.h"
@@ -104,7 +107,19 @@ bool pickFirstLeaf(QWidget *page)
     return voucher_forms::pickFirstLeaf(page) && QTest::qWaitFor([leaf, before] { return leaf->text() != before; });
 }
 
-// The step a Persian clerk takes for the walk's English one.
+// The fields a clerk types words into (a subject, a name): their text is the
+// clerk's own and goes as typed, whatever its digits.
+bool freeText(const QString &caption)
+{
+    static const QStringList captions{QStringLiteral("Subject *"), QStringLiteral("Beneficiary *"),
+                                      QStringLiteral("Remitter *"), QStringLiteral("Account owner name"),
+                                      QStringLiteral("Branch name"), QStringLiteral("Full name *"),
+                                      QStringLiteral("Account owner *")};
+    return captions.contains(caption);
+}
+
+// The step a Persian clerk takes for the walk's English one: every figure,
+// code and number typed in Persian digits, words as they are.
 FillStep inPersian(const FillStep &step)
 {
     if (step.kind == FillStep::custom && step.target == QLatin1String("cheque leaf"))
@@ -112,20 +127,66 @@ FillStep inPersian(const FillStep &step)
     if (step.kind != FillStep::choose && step.kind != FillStep::type)
         return step;
     const QStringList captions = persianCaptions(step.target);
-    return voucher_forms::customStep(step.target, [step, captions](QWidget *page) {
+    const QString typed = freeText(step.target) ? step.text : persianDigits(step.text);
+    return voucher_forms::customStep(step.target, [step, captions, typed](QWidget *page) {
         for (const QString &caption : captions) {
             if (step.kind == FillStep::choose) {
                 if (auto *select = voucher_forms::captioned<SystemSearchSelect>(page, caption))
                     return voucher_forms::chooseIn(select, step.row);
             } else if (auto *field = voucher_forms::captioned<SystemTextField>(page, caption)) {
-                // Figures in Persian digits; what a clerk types as words or
-                // codes is the clerk's own text and goes as typed.
-                const bool figures = field->keyboardType() == SystemTextField::KeyboardType::number;
-                return typePersian(field, figures ? persianDigits(step.text) : step.text);
+                return typePersian(field, typed);
             }
         }
         return false;
     });
+}
+
+// A record form's Save as it shows: its frame's, else the shown button
+// that reads Save.
+QAbstractButton *saveButton(QWidget *page)
+{
+    if (QAbstractButton *save = FrameShortcuts::buttonOf(page, FrameShortcuts::Action::save))
+        return save;
+    for (QAbstractButton *button : page->findChildren<QAbstractButton *>()) {
+        if (button->isVisibleTo(page) && button->text() == AppLocalizations::of().homeSave())
+            return button;
+    }
+    return nullptr;
+}
+
+// A record form with codes, filled as the walk fills it and saved.
+struct RecordCodes
+{
+    const char *name;
+    QString route;
+    QList<FillStep> fill;
+    // The create its save posts, and a code it carries in Latin digits.
+    QString collection;
+    QString code;
+};
+
+const QList<RecordCodes> &recordForms()
+{
+    using voucher_forms::chooseRow;
+    using voucher_forms::typeText;
+    static const QList<RecordCodes> forms{
+        {"customer", AccountsRoutes::createCustomer,
+         {typeText(QStringLiteral("Full name *"), QStringLiteral("Karim Ahmadi")),
+          typeText(QStringLiteral("ID / national code"), QStringLiteral("0012-345")),
+          typeText(QStringLiteral("VAT / TRN"), QStringLiteral("TRN-88")),
+          typeText(QStringLiteral("Mobile"), QStringLiteral("0912 555 01")),
+          typeText(QStringLiteral("Phone"), QStringLiteral("021-5550")),
+          typeText(QStringLiteral("Zip code"), QStringLiteral("13579"))},
+         QStringLiteral("/customers"), QStringLiteral("0012-345")},
+        {"bank account", BanksRoutes::createBank,
+         {chooseRow(QStringLiteral("Bank name")), typeText(QStringLiteral("Account number *"), QStringLiteral("IR-1234")),
+          typeText(QStringLiteral("Card number"), QStringLiteral("6037-99")),
+          typeText(QStringLiteral("Account owner *"), QStringLiteral("Sara")),
+          typeText(QStringLiteral("Branch code"), QStringLiteral("17")),
+          typeText(QStringLiteral("Phone"), QStringLiteral("021-66"))},
+         QStringLiteral("/banks"), QStringLiteral("IR-1234")},
+    };
+    return forms;
 }
 
 // The form's shown button of the action.
@@ -161,6 +222,8 @@ private slots:
     void routeQueriesAreAscii();
     void voucherBodiesAreAscii_data();
     void voucherBodiesAreAscii();
+    void recordCodesAreAscii_data();
+    void recordCodesAreAscii();
 
 private:
     // Every request sent so far has been answered and what it queued has run.
@@ -233,6 +296,40 @@ void TstSentDigits::voucherBodiesAreAscii()
     QVERIFY(save);
     QTest::mouseClick(save, Qt::LeftButton);
     QTRY_COMPARE(server.count("POST", create), 1);
+    QVERIFY(settle());
+    const QStringList found = foreignDigitRequests(server);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+}
+
+void TstSentDigits::recordCodesAreAscii_data()
+{
+    QTest::addColumn<int>("form");
+    for (qsizetype i = 0; i < recordForms().size(); ++i)
+        QTest::newRow(recordForms().at(i).name) << int(i);
+}
+
+// Codes typed in Persian digits, saved with the form's key.
+void TstSentDigits::recordCodesAreAscii()
+{
+    QFETCH(int, form);
+    const RecordCodes &record = recordForms().at(form);
+    const QString failed = m_window.reset();
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    FakeServer &server = m_window.app().server;
+    QVERIFY(Router::instance().offAllNamed(record.route));
+    QWidget *page = Router::instance().currentPage();
+    QVERIFY(page);
+    QVERIFY(settle());
+    QList<FillStep> steps;
+    for (const FillStep &step : record.fill)
+        steps << inPersian(step);
+    const QString notFilled = voucher_forms::fill(page, steps);
+    QVERIFY2(notFilled.isEmpty(), qPrintable(notFilled));
+    QAbstractButton *save = saveButton(page);
+    QVERIFY(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTRY_COMPARE(server.count("POST", api(record.collection)), 1);
+    QVERIFY(server.requests("POST", api(record.collection)).last().body.contains(record.code.toLatin1()));
     QVERIFY(settle());
     const QStringList found = foreignDigitRequests(server);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));

@@ -1,5 +1,6 @@
 // The remittance lookups and common routines against the fake server.
 
+#include "app_language.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "test_app.h"
@@ -7,6 +8,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -47,6 +49,8 @@ private slots:
     void customersFallBackToTheCustomerList_data();
     void customersFallBackToTheCustomerList();
     void customerIdKeys();
+    void accountCodesInTheLanguagesDigits_data();
+    void accountCodesInTheLanguagesDigits();
     void optionLabels();
     void findRate_data();
     void findRate();
@@ -98,6 +102,37 @@ void TstRemittanceLookups::customerIdKeys()
                     FakeReply::json(QJsonArray{QJsonObject{{"aid", 0}, {"id", 7}, {"name", "A"}},
                                                QJsonObject{{"id", 7}, {"name", "Karim Stores"}, {"code", "1021"}}}));
     QCOMPARE(labels(TestApp::run(RemittScope::loadCustomers())), QStringList{"7=Karim Stores (1021)"});
+}
+
+void TstRemittanceLookups::accountCodesInTheLanguagesDigits_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("customers");
+    QTest::addColumn<QStringList>("agents");
+    QTest::newRow("English") << "en" << QStringList{"7=Karim Stores (3101)", "8=Dara (K-7)"}
+                             << QStringList{"5=Sarraf (42)"};
+    QTest::newRow("Persian") << "fa"
+                             << QStringList{QStringLiteral("7=Karim Stores (\u06F3\u06F1\u06F0\u06F1)"), "8=Dara (K-7)"}
+                             << QStringList{QStringLiteral("5=Sarraf (\u06F4\u06F2)")};
+}
+
+// The customer and agent selects of the remittance forms: an account's code
+// in the language's digits, a code with letters as it is kept.
+void TstRemittanceLookups::accountCodesInTheLanguagesDigits()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, customers);
+    QFETCH(QStringList, agents);
+    app_language::use(language);
+    const auto english = qScopeGuard([] { app_language::use(QStringLiteral("en")); });
+    FakeServer &server = m_app->server;
+    server.setRoute("GET", api(QStringLiteral("/ac-tables")),
+                    FakeReply::json(QJsonArray{QJsonObject{{"id", 7}, {"name", "Karim Stores"}, {"code", "3101"}},
+                                               QJsonObject{{"id", 8}, {"name", "Dara"}, {"detailId", "K-7"}}}));
+    server.setRoute("GET", api(QStringLiteral("/exchange-cos")),
+                    FakeReply::json(QJsonArray{QJsonObject{{"aid", 5}, {"name", "Sarraf"}, {"code", 42}}}));
+    QCOMPARE(labels(TestApp::run(RemittScope::loadCustomers())), customers);
+    QCOMPARE(labels(TestApp::run(RemittScope::loadAgents())), agents);
 }
 
 void TstRemittanceLookups::optionLabels()

@@ -1,7 +1,8 @@
-// The writes of pages that are not a form's save, pressed as a user presses
-// them over the real HTTP stack and the fake server: a second press while
-// the first is out sends nothing, and after a write whose answer was lost
-// the next press asks before anything more is sent.
+// The writes of pages that are not a form's save (and the record forms'
+// uploads and switches beside their save), pressed as a user presses them
+// over the real HTTP stack and the fake server: a second press while the
+// first is out sends nothing, and after a write whose answer was lost the
+// next press asks before anything more is sent.
 
 #include "app_routes.h"
 #include "core/container/get_it.h"
@@ -11,7 +12,18 @@
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/banks/bank_account_form/bank_account_form_controller.h"
+#include "presentation/pages/accounts/common/account_header_card.h"
+#include "presentation/pages/accounts/common/account_office_card.h"
+#include "presentation/pages/accounts/create_cash_safe/create_cash_safe_page.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
+#include "presentation/pages/accounts/customer_editor/customer_editor_page.h"
 #include "presentation/pages/banks/bank_account_form/bank_account_form_page.h"
+#include "presentation/pages/system/company_profile/company_profile_controller.h"
+#include "presentation/pages/system/company_profile/company_profile_page.h"
+#include "presentation/pages/system/create_currency/create_currency_controller.h"
+#include "presentation/pages/system/create_currency/create_currency_page.h"
+#include "presentation/pages/system/user_form/user_form_controller.h"
+#include "presentation/pages/system/user_form/user_form_page.h"
 #include "presentation/pages/system/branch_settings/branch_settings_controller.h"
 #include "presentation/pages/system/branch_settings/branch_settings_page.h"
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
@@ -20,6 +32,7 @@
 #include "presentation/pages/system/rate_center/rate_center_page.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_page.h"
+#include "presentation/route_names/accounts_route_names.h"
 #include "presentation/route_names/banks_route_names.h"
 #include "presentation/route_names/system_route_names.h"
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
@@ -39,6 +52,8 @@
 #include "test_app.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,6 +61,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -101,7 +117,23 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "opening balances: Lock", "opening balances: Unlock",
                                "opening balances: Delete document", "branch: Confirm balances",
                                "branch: delete a line", "branch: Active", "branch: Inactive",
-                               "account rail: Add", "account rail: Delete"};
+                               "account rail: Add", "account rail: Delete", "user: photo", "user: remove photo",
+                               "currency: flag after Save", "customer: picture", "customer: Deactivate",
+                               "fund box: Activate", "company: logo", "company: remove logo",
+                               "bank account: Deactivate"};
+
+// A record form's writes beside its save: the record, the route that opens
+// it on, and the path a lost write is looked up by.
+const QString kUserFull = api("/users/12/full");
+const QString kUserPhoto = api("/users/12/photo");
+const QString kCurrencyFlags = api("/allcurrencies/flags");
+const QString kCurrencyFlag = api("/allcurrencies/7/flag");
+const QString kCustomer = api("/customers/by-account/57");
+const QString kCustomerPicture = api("/customers/1203/pic");
+const QString kFundBox = api("/cashes/by-account/60");
+const QString kProfile = api("/company/profile");
+const QString kLogo = api("/company/logo");
+const QString kBankAccount = api("/banks/by-account/54");
 } // namespace
 
 class TstWritePathPages : public QObject
@@ -122,11 +154,24 @@ private slots:
 
 private:
     Subject subject(const QString &write);
+    // A record form's upload or switch beside its save.
+    Subject recordFormSubject(const QString &write);
     template<typename Page>
-    Page *openRoute(const QString &route, std::function<bool(Page *)> ready);
+    Page *openRoute(const QString &route, std::function<bool(Page *)> ready)
+    {
+        return openRoute<Page>(route, {}, std::move(ready));
+    }
+    template<typename Page>
+    Page *openRoute(const QString &route, const QVariantMap &arguments, std::function<bool(Page *)> ready);
     QStringList snacks() const;
+    // Everything a record form reads besides its record answers an empty
+    // list; routes set after this one are never reached.
+    void answerTheRestEmpty();
+    // A small picture the file picker hands the form at its next pick.
+    void pickPicture();
 
     std::unique_ptr<TestApp> m_app;
+    QTemporaryDir m_files;
     QWidget m_root;
     std::unique_ptr<QSignalSpy> m_snacks;
     QPointer<QWidget> m_rail;
@@ -192,6 +237,22 @@ void TstWritePathPages::cleanupTestCase()
     m_app.reset();
 }
 
+void TstWritePathPages::answerTheRestEmpty()
+{
+    m_app->server.setRoute("*", api("/*"), FakeReply::json(QJsonArray{}));
+}
+
+void TstWritePathPages::pickPicture()
+{
+    const QString path = m_files.filePath(QStringLiteral("face.png"));
+    if (!QFile::exists(path)) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.save(path);
+    }
+    m_app->plugins.filePicker->nextAnswer = {path};
+}
+
 QStringList TstWritePathPages::snacks() const
 {
     QStringList out;
@@ -201,9 +262,10 @@ QStringList TstWritePathPages::snacks() const
 }
 
 template<typename Page>
-Page *TstWritePathPages::openRoute(const QString &route, std::function<bool(Page *)> ready)
+Page *TstWritePathPages::openRoute(const QString &route, const QVariantMap &arguments,
+                                   std::function<bool(Page *)> ready)
 {
-    if (!Router::instance().offAllNamed(route))
+    if (!Router::instance().offAllNamed(route, arguments))
         return nullptr;
     auto *page = qobject_cast<Page *>(Router::instance().currentPage());
     if (!page || !QTest::qWaitFor([page, ready] { return ready(page); }))
@@ -336,6 +398,147 @@ Subject TstWritePathPages::subject(const QString &write)
             s.method = "DELETE";
             s.path = api("/trans/opening-balances/9");
         }
+    } else {
+        s = recordFormSubject(write);
+    }
+    return s;
+}
+
+Subject TstWritePathPages::recordFormSubject(const QString &write)
+{
+    Subject s;
+    if (write.startsWith(QLatin1String("user"))) {
+        const bool removing = write.endsWith(QLatin1String("remove photo"));
+        auto page = std::make_shared<QPointer<UserFormPage>>();
+        s.open = [this, page, removing] {
+            QJsonObject user{{"id", 12}, {"fullName", "Sara Karimi"}, {"loginname", "sara.k"}};
+            if (removing)
+                user.insert("pic", "data:image/png;base64,iVBORw0KGgo=");
+            m_app->server.setRoute("GET", kUserFull, FakeReply::json(user));
+            m_app->server.setRoute("POST", kUserPhoto, FakeReply::json(QJsonObject{}));
+            m_app->server.setRoute("DELETE", kUserPhoto, FakeReply::json(QJsonObject{}));
+            answerTheRestEmpty();
+            *page = openRoute<UserFormPage>(SystemRoutes::userForm, QVariantMap{{"userId", 12}}, [](UserFormPage *p) {
+                return !p->controller()->loading() && !p->controller()->loadingRecord();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->photoBusy(); };
+        s.press = [this, page, removing] {
+            pickPicture();
+            QTest::mouseClick(removing ? (*page)->clearPhotoButton() : (*page)->selectPhotoButton(), Qt::LeftButton);
+        };
+        s.method = removing ? "DELETE" : "POST";
+        s.path = kUserPhoto;
+        s.lookUp = kUserFull;
+    } else if (write.startsWith(QLatin1String("currency"))) {
+        auto page = std::make_shared<QPointer<CreateCurrencyPage>>();
+        s.open = [this, page] {
+            m_app->server.setRoute("GET", kCurrencyFlags, FakeReply::json(QJsonArray{3, 5}));
+            m_app->server.setRoute("PUT", api("/allcurrencies/7"), FakeReply::json(QJsonObject{}));
+            m_app->server.setRoute("POST", kCurrencyFlag, FakeReply::json(QJsonObject{}));
+            const QVariantMap row{{"id", 7}, {"currencyFa", "Lira"}, {"symbol", "TRY"}, {"cryType", 0}};
+            *page = openRoute<CreateCurrencyPage>(SystemRoutes::createCurrency, QVariantMap{{"currency", row}},
+                                                  [](CreateCurrencyPage *p) { return !p->controller()->loading(); });
+            if (page->isNull())
+                return false;
+            // The flag is picked once; each Save sends it after the record.
+            pickPicture();
+            QTest::mouseClick((*page)->uploadButton(), Qt::LeftButton);
+            return QTest::qWaitFor([page] { return (*page)->controller()->pickedFlagPath().has_value(); });
+        };
+        s.busy = [page] {
+            return *page && ((*page)->controller()->busy() || (*page)->controller()->writes()->busy());
+        };
+        s.press = [page] { QTest::mouseClick((*page)->saveButton()->button(), Qt::LeftButton); };
+        s.method = "POST";
+        s.path = kCurrencyFlag;
+        s.lookUp = kCurrencyFlags;
+    } else if (write.startsWith(QLatin1String("customer"))) {
+        const bool pictureWrite = write.endsWith(QLatin1String("picture"));
+        auto page = std::make_shared<QPointer<CustomerEditorPage>>();
+        s.open = [this, page] {
+            m_app->server.setRoute("GET", kCustomer,
+                                   FakeReply::json(QJsonObject{{"id", 1203}, {"aid", 57}, {"fullname", "Karim"}}));
+            m_app->server.setRoute("POST", kCustomerPicture, FakeReply::json(QJsonObject{}));
+            m_app->server.setRoute("PUT", api("/ac-tables/57/deactivate"), FakeReply::json(QJsonObject{}));
+            answerTheRestEmpty();
+            *page = openRoute<CustomerEditorPage>(AccountsRoutes::accountDetails, QVariantMap{{"accountId", 57}},
+                                                  [](CustomerEditorPage *p) { return !p->controller()->loading(); });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        if (pictureWrite) {
+            s.press = [this, page] {
+                pickPicture();
+                QTest::mouseClick((*page)->uploadPicButton(), Qt::LeftButton);
+            };
+            s.method = "POST";
+            s.path = kCustomerPicture;
+            s.lookUp = kCustomerPicture;
+        } else {
+            s.press = [page] { QTest::mouseClick((*page)->header()->activeButton(), Qt::LeftButton); };
+            s.method = "PUT";
+            s.path = api("/ac-tables/57/deactivate");
+            s.lookUp = kCustomer;
+        }
+    } else if (write.startsWith(QLatin1String("fund box"))) {
+        auto page = std::make_shared<QPointer<CreateCashSafePage>>();
+        s.open = [this, page] {
+            m_app->server.setRoute("GET", kFundBox,
+                                   FakeReply::json(QJsonObject{{"id", 4}, {"aid", 60}, {"name", "Box"}, {"accountStatus", 0}}));
+            m_app->server.setRoute("PUT", api("/ac-tables/60/activate"), FakeReply::json(QJsonObject{}));
+            answerTheRestEmpty();
+            *page = openRoute<CreateCashSafePage>(AccountsRoutes::createFundBox, QVariantMap{{"accountId", 60}},
+                                                  [](CreateCashSafePage *p) { return !p->editorController()->loading(); });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->editorController()->writes()->busy(); };
+        s.press = [page] { QTest::mouseClick((*page)->officeCard()->toggleButton(), Qt::LeftButton); };
+        s.method = "PUT";
+        s.path = api("/ac-tables/60/activate");
+        s.lookUp = kFundBox;
+    } else if (write.startsWith(QLatin1String("company"))) {
+        const bool removing = write.endsWith(QLatin1String("remove logo"));
+        auto page = std::make_shared<QPointer<CompanyProfilePage>>();
+        s.open = [this, page, removing] {
+            QJsonObject profile{{"faName", "Firm"}};
+            if (removing)
+                profile.insert("logo", "data:image/png;base64,iVBORw0KGgo=");
+            m_app->server.setRoute("GET", kProfile, FakeReply::json(profile));
+            m_app->server.setRoute("POST", kLogo, FakeReply::json(QJsonObject{}));
+            m_app->server.setRoute("DELETE", kLogo, FakeReply::json(QJsonObject{}));
+            *page = openRoute<CompanyProfilePage>(SystemRoutes::companyProfile, {}, [](CompanyProfilePage *p) {
+                return !p->controller()->loading() && p->controller()->loaded();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->logoUploading(); };
+        s.press = [this, page, removing] {
+            pickPicture();
+            QTest::mouseClick(removing ? (*page)->clearImageButton() : (*page)->selectImageButton(), Qt::LeftButton);
+        };
+        s.method = removing ? "DELETE" : "POST";
+        s.path = kLogo;
+        s.lookUp = kProfile;
+    } else if (write.startsWith(QLatin1String("bank account"))) {
+        auto page = std::make_shared<QPointer<BankAccountFormPage>>();
+        s.open = [this, page] {
+            const QJsonObject bank{{"id", 3}, {"aid", 54}, {"localBankId", 5}, {"accountNumber", "IR12"},
+                                   {"ranchName", "Ali"}, {"accountNo", "1001"}};
+            m_app->server.setRoute("GET", api("/banks/3"), FakeReply::json(bank));
+            m_app->server.setRoute("GET", kBankAccount, FakeReply::json(bank));
+            m_app->server.setRoute("PUT", api("/ac-tables/54/deactivate"), FakeReply::json(QJsonObject{}));
+            answerTheRestEmpty();
+            *page = openRoute<BankAccountFormPage>(BanksRoutes::createBank, QVariantMap{{"bankId", 3}},
+                                                   [](BankAccountFormPage *p) { return !p->controller()->loading(); });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        s.press = [page] { QTest::mouseClick((*page)->deactivateButton(), Qt::LeftButton); };
+        s.method = "PUT";
+        s.path = api("/ac-tables/54/deactivate");
+        s.lookUp = kBankAccount;
     }
     return s;
 }
@@ -377,8 +580,8 @@ void TstWritePathPages::lostAnswerAsksBeforeAnotherPress_data()
         QTest::newRow(write) << QString::fromLatin1(write);
 }
 
-// Its answer lost (a dropped connection; a delete, which the network may send
-// again by itself, never answered): the page says the outcome is unknown, the
+// Its answer lost (a dropped connection; a delete or a put, which the network
+// may send again by itself, never answered): the page says the outcome is unknown, the
 // next press asks and, looked up, sends nothing; the one after sends once.
 void TstWritePathPages::lostAnswerAsksBeforeAnotherPress()
 {
@@ -387,7 +590,7 @@ void TstWritePathPages::lostAnswerAsksBeforeAnotherPress()
     QVERIFY(s.open && s.open());
     FakeServer &server = m_app->server;
     DoubtAnswerer answerer;
-    const Loss loss = s.method == "DELETE" ? Loss::neverAnswered : Loss::dropped;
+    const Loss loss = s.method == "DELETE" || s.method == "PUT" ? Loss::neverAnswered : Loss::dropped;
     auto lost = std::make_unique<FakeHold>(loseNext(server, s.method, s.path, loss));
     s.press();
     QTRY_VERIFY(snacks().contains(AppLocalizations::of().postUnanswered()));

@@ -13,6 +13,8 @@
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/utils.h"
+#include "app_language.h"
+#include "l10n/app_localizations.h"
 #include "cc_form_fixture.h"
 
 #include <QApplication>
@@ -21,6 +23,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -109,42 +112,61 @@ void TstPayCheque::startsWithTodayAndFirstCurrency()
 
 void TstPayCheque::leafPicker_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<QByteArray>("books");
     QTest::addColumn<QString>("bookTitle");
+    QTest::addColumn<QString>("bookLine");
     QTest::addColumn<QString>("leafTitle"); // empty: the picker ends before the leaves
     QTest::addColumn<QString>("button");    // empty: the form is unchanged
+    const QByteArray named =
+        R"([{"id":4,"name":"Book A","sumIssued":2,"cheques":[{"id":50,"chequeNumber":120,"issuedStatus":0}]}])";
+    const QByteArray unnamed = R"({"data":[{"id":4,"cheques":[{"id":51}]}]})";
     QTest::newRow("named book, numbered leaf")
-        << QByteArray(R"([{"id":4,"name":"Book A","sumIssued":2,"cheques":[{"id":50,"chequeNumber":120,"issuedStatus":0}]}])")
-        << "Book A" << "Cheque number: 120" << "Book A · Cheque number: 120";
-    QTest::newRow("no name, leaf numbered by id")
-        << QByteArray(R"({"data":[{"id":4,"cheques":[{"id":51}]}]})") << "#4" << "Cheque number: 51"
-        << "Select cheque book · Cheque number: 51";
-    QTest::newRow("book id 0") << QByteArray(R"([{"id":0,"name":"Zero","cheques":[{"id":51}]}])") << "Zero" << ""
-                               << "";
+        << "en" << named << "Book A" << "Sheets: 2" << "Cheque number: 120" << "Book A \u00B7 Cheque number: 120";
+    QTest::newRow("no name, leaf numbered by id") << "en" << unnamed << "#4" << "Sheets: 0" << "Cheque number: 51"
+                                                  << "Select cheque book \u00B7 Cheque number: 51";
+    QTest::newRow("book id 0") << "en" << QByteArray(R"([{"id":0,"name":"Zero","cheques":[{"id":51}]}])") << "Zero"
+                               << "Sheets: 0" << "" << "";
+    // Persian: the numbers in Persian digits, the parts apart by a bar.
+    QTest::newRow("Persian, named book, numbered leaf")
+        << "fa" << named << "Book A" << QStringLiteral("\u0628\u0631\u06AF\u0647\u0627: \u06F2")
+        << QStringLiteral("\u0634\u0645\u0627\u0631\u0647 \u0686\u06A9: \u06F1\u06F2\u06F0")
+        << QStringLiteral("Book A | \u0634\u0645\u0627\u0631\u0647 \u0686\u06A9: \u06F1\u06F2\u06F0");
+    QTest::newRow("Persian, no name, leaf numbered by id")
+        << "fa" << unnamed << QStringLiteral("#\u06F4") << QStringLiteral("\u0628\u0631\u06AF\u0647\u0627: \u06F0")
+        << QStringLiteral("\u0634\u0645\u0627\u0631\u0647 \u0686\u06A9: \u06F5\u06F1")
+        << QStringLiteral("\u0627\u0646\u062A\u062E\u0627\u0628 \u062F\u0633\u062A\u0647 \u0686\u06A9 | "
+                          "\u0634\u0645\u0627\u0631\u0647 \u0686\u06A9: \u06F5\u06F1");
 }
 
 void TstPayCheque::leafPicker()
 {
+    QFETCH(QString, language);
     QFETCH(QByteArray, books);
     QFETCH(QString, bookTitle);
+    QFETCH(QString, bookLine);
     QFETCH(QString, leafTitle);
     QFETCH(QString, button);
+    app_language::use(language);
+    const auto english = qScopeGuard([] { app_language::use(QStringLiteral("en")); });
+    const AppLocalizations &loc = AppLocalizations::of();
     m_app->server.setRoute("POST", api(QStringLiteral("/cheque-books/search")), jsonText(books));
     QVERIFY(open());
     QTest::mouseClick(m_page->leafButton(), Qt::LeftButton);
-    QTRY_VERIFY(openSheetTitled(QStringLiteral("Select cheque book")));
-    CcRowPickerSheet *bookSheet = openSheetTitled(QStringLiteral("Select cheque book"));
+    QTRY_VERIFY(openSheetTitled(loc.ccSelectChequeBook()));
+    CcRowPickerSheet *bookSheet = openSheetTitled(loc.ccSelectChequeBook());
     QCOMPARE(m_app->server.requests("POST", api(QStringLiteral("/cheque-books/search"))).first().json().toObject(),
              jsonOf(R"({"bankAid":null})"));
     QCOMPARE(bookSheet->listArea()->cards()->card(0).title, bookTitle);
+    QCOMPARE(bookSheet->listArea()->cards()->card(0).subtitle, bookLine);
     sheet_test::tapRow(bookSheet->listArea(), 0);
     if (leafTitle.isEmpty()) {
         QTRY_VERIFY(!sheet_test::isOpen<CcRowPickerSheet>());
         QCOMPARE(m_controller->chequeBookId(), std::nullopt);
         return;
     }
-    QTRY_VERIFY(openSheetTitled(QStringLiteral("Pick cheque leaf")));
-    CcRowPickerSheet *leafSheet = openSheetTitled(QStringLiteral("Pick cheque leaf"));
+    QTRY_VERIFY(openSheetTitled(loc.ccPickChequeLeaf()));
+    CcRowPickerSheet *leafSheet = openSheetTitled(loc.ccPickChequeLeaf());
     QCOMPARE(leafSheet->listArea()->cards()->card(0).title, leafTitle);
     sheet_test::tapRow(leafSheet->listArea(), 0);
     QTRY_VERIFY(m_page->leafButton()->text().endsWith(button));

@@ -245,7 +245,8 @@ QWidget *BanksAssociatedPage::buildEditTab()
     {
         QString label;
         int field;
-        bool leftToRight;
+        // A number or code: read left to right, in the language's digits.
+        bool code;
         SystemTextField::KeyboardType keyboard;
     };
     const QList<FieldSpec> specs{
@@ -258,11 +259,9 @@ QWidget *BanksAssociatedPage::buildEditTab()
         {loc.bkBranchCode(), 5, true, SystemTextField::KeyboardType::text},
     };
     for (const FieldSpec &spec : specs) {
-        SystemTextField::Options options;
+        SystemTextField::Options options = spec.code ? SystemTextField::Options::code() : SystemTextField::Options();
         options.required = spec.field == 0;
         options.keyboardType = spec.keyboard;
-        if (spec.leftToRight)
-            options.textDirection = Qt::LeftToRight;
         auto *field = new SystemTextField(spec.label, banks->field(spec.field), options, form);
         m_fields << field;
         column->addWidget(field);

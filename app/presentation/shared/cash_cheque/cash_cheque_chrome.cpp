@@ -9,6 +9,7 @@
 #include "presentation/shared/cash_cheque/identity_form_sheet.h"
 #include "presentation/shared/cash_cheque/identity_picker_controller.h"
 #include "presentation/shared/cash_cheque/identity_picker_sheet.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/utils.h"
 
@@ -49,7 +50,7 @@ QString CashChequeChrome::chequeBookTitle(const QVariantMap &book)
         return name;
     const QVariant id = book.value(QStringLiteral("id"));
     const std::optional<qint64> number = systemInt(id);
-    return QStringLiteral("#") + (number ? QString::number(*number) : systemStr(id));
+    return figureInLocaleDigits(QStringLiteral("#") + (number ? QString::number(*number) : systemStr(id)));
 }
 
 std::optional<qint64> CashChequeChrome::chequeLeafNumber(const QVariantMap &leaf)
@@ -62,8 +63,9 @@ QString CashChequeChrome::chequeLeafTitle(const QString &numberLabel, const QVar
 {
     static const QStringList numberKeys{QStringLiteral("chequeNumber"), QStringLiteral("id")};
     const std::optional<qint64> number = chequeLeafNumber(leaf);
-    return numberLabel + QStringLiteral(": ")
-           + (number ? QString::number(*number) : systemStr(systemFirstPresent(leaf, numberKeys)));
+    return number ? labelledNumber(numberLabel, *number)
+                  : numberLabel + QStringLiteral(": ")
+                        + figureInLocaleDigits(systemStr(systemFirstPresent(leaf, numberKeys)));
 }
 
 QCoro::Task<std::optional<ChequeBookLeaf>> CashChequeChrome::pickBookLeaf(const AppLocalizations &loc,
@@ -118,16 +120,14 @@ QCoro::Task<std::optional<CcChequeLeafChoice>> CashChequeChrome::pickChequeLeaf(
     auto bookRow = [sheetsLabel](const QVariantMap &book) {
         RecordCard row;
         row.title = chequeBookTitle(book);
-        row.subtitle = sheetsLabel + QStringLiteral(": ")
-            + QString::number(systemInt(book.value(QStringLiteral("sumIssued"))).value_or(0));
+        row.subtitle = labelledNumber(sheetsLabel, systemInt(book.value(QStringLiteral("sumIssued"))).value_or(0));
         return row;
     };
     const QString numberLabel = loc.homeChequeNumber();
     auto leafRow = [numberLabel](const QVariantMap &leaf) {
         RecordCard row;
+        // The label and its number, in the page's reading order.
         row.title = chequeLeafTitle(numberLabel, leaf);
-        row.titleLeftToRight = true;
-        row.subtitleLeftToRight = true;
         return row;
     };
     auto picking = pickBookLeaf(loc, bookRow, leafRow, parent);

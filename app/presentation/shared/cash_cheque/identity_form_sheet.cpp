@@ -35,11 +35,10 @@ IdentityFormSheet::IdentityFormSheet(const AppLocalizations &loc, QWidget *paren
         loc.ccIdentityIdType(), m_controller->idType(), types,
         [this](const QVariant &v) { m_controller->setIdType(v.toInt()); },
         [&loc](const QVariant &v) { return IdentityFormController::idTypeLabel(loc, v.toInt()); }, form));
-    SystemTextField::Options ltr;
-    ltr.textDirection = Qt::LeftToRight;
-    column->addWidget(new SystemTextField(loc.ccIdentityIdCode(), m_controller->idCode(), ltr, form));
+    const SystemTextField::Options code = SystemTextField::Options::code();
+    column->addWidget(new SystemTextField(loc.ccIdentityIdCode(), m_controller->idCode(), code, form));
     column->addWidget(new SystemTextField(loc.ccIdentityNationality(), m_controller->nationality(), form));
-    SystemTextField::Options phone = ltr;
+    SystemTextField::Options phone = code;
     phone.keyboardType = SystemTextFieldKeyboard::phone;
     column->addWidget(new SystemTextField(loc.ccIdentityTel(), m_controller->tel(), phone, form));
     column->addWidget(new SystemTextField(loc.ccIdentityAddress(), m_controller->address(), form));

@@ -151,11 +151,10 @@ QWidget *CustomerBanksSheet::buildForm()
     const QStringList labels{loc.ordBankName(), loc.bkAccNumber(), loc.cuBankCard(), loc.cuBankOwner(),
                              loc.cuBankBranch(), loc.cuBankBranchNo(), loc.cuBankSwift()};
     for (int i = 0; i < labels.size(); ++i) {
-        SystemTextField::Options options;
-        options.required = i == 0;
         // Numbers and codes read left to right.
-        if (i == 1 || i == 2 || i == 5 || i == 6)
-            options.textDirection = Qt::LeftToRight;
+        const bool code = i == 1 || i == 2 || i == 5 || i == 6;
+        SystemTextField::Options options = code ? SystemTextField::Options::code() : SystemTextField::Options();
+        options.required = i == 0;
         auto *field = new SystemTextField(labels.at(i), m_controller->field(i), options, m_form);
         m_fields << field;
         column->addWidget(field);

@@ -1,10 +1,8 @@
 #include "presentation/shared/lookups/lookups.h"
 
-#include "core/calendar/calendar_prefs.h"
 #include "core/json/system_map.h"
 #include "presentation/shared/lookups/system_lookup_loader.h"
-
-#include <algorithm>
+#include "presentation/widgets/amount_text.h"
 
 namespace {
 qint64 intOf(const QVariantMap &row, const QStringList &keys)
@@ -46,12 +44,15 @@ QHash<qint64, AccountMeta> &Lookups::accountMeta()
 QString Lookups::accountLabel(const QVariantMap &row)
 {
     static const QStringList nameKeys{QStringLiteral("name"), QStringLiteral("detailName")};
+    return accountLabel(row, nameKeys);
+}
+
+QString Lookups::accountLabel(const QVariantMap &row, const QStringList &nameKeys)
+{
     static const QStringList codeKeys{QStringLiteral("detailId"), QStringLiteral("code")};
     const QString name = systemStr(systemFirstPresent(row, nameKeys));
-    QString code = systemStr(systemFirstPresent(row, codeKeys));
     // An account's number reads in the language's digits; a code with letters stays as kept.
-    if (std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c.isDigit(); }))
-        code = CalendarPrefs::localeDigits(code);
+    const QString code = figureInLocaleDigits(systemStr(systemFirstPresent(row, codeKeys)));
     return code.isEmpty() ? name : name + QStringLiteral(" (") + code + QLatin1Char(')');
 }
 
@@ -100,6 +101,6 @@ QCoro::Task<QList<LookupItem>> Lookups::loadCashes()
     return systemLoadLookups(QStringLiteral("/cashes"), [](const QVariantMap &row) {
         const qint64 id = intOf(row, idKeys);
         const QString name = systemStr(systemFirstPresent(row, nameKeys));
-        return LookupItem{id, name.isEmpty() ? QString::number(id) : name, std::nullopt, false, std::nullopt};
+        return LookupItem{id, name.isEmpty() ? wholeNumberText(id) : name, std::nullopt, false, std::nullopt};
     });
 }

@@ -42,4 +42,6 @@ public:
     // "name" (else "detailName"), and " (code)" when "detailId" (else "code")
     // is not blank; a number in the language's digits.
     static QString accountLabel(const QVariantMap &row);
+    // The same, named by the first of nameKeys present.
+    static QString accountLabel(const QVariantMap &row, const QStringList &nameKeys);
 };

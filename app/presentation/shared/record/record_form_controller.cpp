@@ -22,8 +22,10 @@ RecordFormController::RecordFormController(RecordFormKind kind, QObject *parent)
     , m_recordKind(std::move(kind))
     , m_clock([] { return QDateTime::currentDateTime(); })
     , m_lookups(new FormLookups([this] { return loadLookups(); }, this))
+    , m_writes(new WritePath(this))
     , m_life(false)
 {
+    connect(m_writes, &WritePath::changed, this, &RecordFormController::changed);
     connect(m_lookups, &FormLookups::reloaded, this, [this] {
         lookupsReloaded();
         emit changed();
@@ -198,6 +200,19 @@ QCoro::Task<void> RecordFormController::loadRecordAt(QString path, std::optional
         co_return;
     m_loadingRecord = false;
     emit changed();
+}
+
+QCoro::Task<PostInDoubt::Found> RecordFormController::lookUpRecord(QString path, Judge judge)
+{
+    QPointer<RecordFormController> self(this);
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
+    QCoro::Task<ApiResult<QVariant>> reading = repository->get(path);
+    const ApiResult<QVariant> read = co_await std::move(reading);
+    if (read.isFailure())
+        co_return PostInDoubt::lookUpFailed(read.error());
+    if (!self)
+        co_return PostInDoubt::Found::unknown;
+    co_return judge(repository->asMap(read.value()));
 }
 
 QCoro::Task<void> RecordFormController::retry()

@@ -7,6 +7,7 @@
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/record/form_lookups.h"
 #include "presentation/shared/record/record_life_cycle.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroTask>
@@ -92,6 +93,15 @@ public:
     QString errorText() const { return m_errorText; }
     // The form's lookups: the server's message when one failed, Retry.
     FormLookups *lookups() const { return m_lookups; }
+    // The form's writes beside its save and delete (an upload, a switch, a
+    // picture removed): one at a time, busy while out, and after a lost
+    // answer the next press asks first.
+    WritePath *writes() const { return m_writes; }
+    // The look-up of such a write: the record at path read again and handed
+    // to judge, which shows what the write changed and says what it found.
+    // The rest of the form, typed values included, stays as it is.
+    using Judge = std::function<PostInDoubt::Found(const QVariantMap &record)>;
+    QCoro::Task<PostInDoubt::Found> lookUpRecord(QString path, Judge judge);
     // Why the last load failed (the server's message); empty once a record
     // loads, New or a save.
     const QString &loadError() const { return m_lookups->loadError(); }
@@ -258,6 +268,7 @@ private:
     RecordFormKind m_recordKind;
     Clock m_clock;
     FormLookups *m_lookups;
+    WritePath *m_writes;
     RecordLifeCycle m_life;
     LatestAnswer m_loads;
     bool m_loading = true;

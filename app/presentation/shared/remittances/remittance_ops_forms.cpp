@@ -36,12 +36,11 @@ QVariant idValue(const std::optional<qint64> &id)
     return id ? QVariant(*id) : QVariant();
 }
 
-SystemTextField *textField(const QString &label, TextController *text, bool leftToRight = false,
+// A code (an account or voucher number) reads left to right.
+SystemTextField *textField(const QString &label, TextController *text, bool code = false,
                            bool numberKeyboard = false)
 {
-    SystemTextField::Options options;
-    if (leftToRight)
-        options.textDirection = Qt::LeftToRight;
+    SystemTextField::Options options = code ? SystemTextField::Options::code() : SystemTextField::Options();
     if (numberKeyboard)
         options.keyboardType = SystemTextFieldKeyboard::number;
     return new SystemTextField(label, text, options);
@@ -176,9 +175,9 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
                 field->setValue(guard.data()->*value);
         };
     };
-    auto text = [&](const QString &label, TextController *controller, const char *name, bool ltr = false,
+    auto text = [&](const QString &label, TextController *controller, const char *name, bool code = false,
                     bool number = false) {
-        auto *field = textField(label, controller, ltr, number);
+        auto *field = textField(label, controller, code, number);
         field->setObjectName(QLatin1String(name));
         column->addWidget(field);
     };
@@ -196,7 +195,7 @@ void RemittOpsForm::addTabFields(QVBoxLayout *column)
         select(t.homeBankAccount(), &RemittSettlementEditor::banks, &RemittLineForm::bankAccount, "bankAccountSelect");
         if (payMode) {
             amountField(t.bkExpense(), form->expense, "expenseField");
-            text(t.bkBankVoucher(), form->bankVoucher, "bankVoucherField");
+            text(t.bkBankVoucher(), form->bankVoucher, "bankVoucherField", true);
             text(t.homeCustomer(), form->holder, "holderField");
             text(t.remBankName(), form->bankName, "bankNameField");
             text(t.remBenefBankAcNo(), form->accountNumber, "accountNumberField", true);

@@ -11,6 +11,7 @@
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/write/write_path.h"
 #include "presentation/shared/system_labels.h"
+#include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/shared/record/record_life_cycle.h"
 #include "presentation/theme/app_colors.h"
@@ -56,14 +57,6 @@ qint64 remIdOf(const QVariantMap &row, const QStringList &keys)
     return systemInt(systemFirstPresent(row, keys)).value_or(0);
 }
 
-// name, " (", code, ")" when the code is not empty.
-QString remLabelWithCode(const QVariantMap &row, const QStringList &nameKeys)
-{
-    const QString name = systemStr(systemFirstPresent(row, nameKeys));
-    const QString code = systemStr(systemFirstPresent(row, {QStringLiteral("detailId"), QStringLiteral("code")}));
-    return code.isEmpty() ? name : name + QStringLiteral(" (") + code + QLatin1Char(')');
-}
-
 RemClock &remClockSlot()
 {
     static RemClock clock;
@@ -84,7 +77,7 @@ LookupItem remAccountItem(const QVariantMap &row, const QStringList &idKeys)
 {
     LookupItem item;
     item.id = remIdOf(row, idKeys);
-    item.label = remLabelWithCode(row, {QStringLiteral("name"), QStringLiteral("detailName")});
+    item.label = Lookups::accountLabel(row);
     return item;
 }
 
@@ -92,7 +85,7 @@ LookupItem remAgentItem(const QVariantMap &row)
 {
     LookupItem item;
     item.id = remIdOf(row, {QStringLiteral("aid"), QStringLiteral("id")});
-    item.label = remLabelWithCode(
+    item.label = Lookups::accountLabel(
         row, {QStringLiteral("name"), QStringLiteral("detailName"), QStringLiteral("exchangeName")});
     return item;
 }

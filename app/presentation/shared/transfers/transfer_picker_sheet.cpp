@@ -39,9 +39,9 @@ TransferPickerSheet::TransferPickerSheet(TransferPickerController *controller, Q
     auto runSearch = [this] { fireAndForget(m_controller->search()); };
 
     auto *filter = new QHBoxLayout;
-    SystemTextField::Options options;
-    options.textDirection = Qt::LeftToRight;
-    m_query = new SystemTextField(deposit ? l.bkBankVoucher() : l.search(), controller->query(), options, this);
+    // A bank voucher or a transaction number.
+    m_query = new SystemTextField(deposit ? l.bkBankVoucher() : l.search(), controller->query(),
+                                  SystemTextField::Options::code(), this);
     m_query->setObjectName(QStringLiteral("pickerQueryField"));
     filter->addWidget(m_query, 1);
     if (deposit) {

@@ -113,7 +113,6 @@ QCoro::Task<std::optional<TfWithdrawalCheque>> TransfersChrome::pickWithdrawalCh
     auto leafRow = [numberLabel](const QVariantMap &leaf) {
         RecordCard row;
         row.title = CashChequeChrome::chequeLeafTitle(numberLabel, leaf);
-        row.titleLeftToRight = true;
         row.subtitle = VoucherFrameOps::amountLine(leaf);
         row.subtitleLeftToRight = true;
         return row;

@@ -54,9 +54,7 @@ ChequePickerSheet::ChequePickerSheet(ChequePickerController *controller, QWidget
 
     if (receive) {
         auto *filter = new QHBoxLayout;
-        SystemTextField::Options options;
-        options.textDirection = Qt::LeftToRight;
-        m_number = new SystemTextField(l.bkVoucherNo(), controller->number(), options, this);
+        m_number = new SystemTextField(l.bkVoucherNo(), controller->number(), SystemTextField::Options::code(), this);
         m_number->setObjectName(QStringLiteral("chequeNumberField"));
         filter->addWidget(m_number, 1);
         m_search = new QToolButton(this);

@@ -22,12 +22,22 @@ struct SystemTextFieldOptions
     std::optional<int> maxLength;
     std::optional<Qt::LayoutDirection> textDirection;
     bool required = false;
-    // A text of figures that is no number to reckon with (a period's name
-    // such as a year): its digits shown as a number field's are.
+    // A text of figures that is no number to reckon with (a code, an
+    // account, cheque or voucher number, a period's name such as a year): its
+    // digits shown as a number field's are, and its controller given Latin ones.
     bool languageDigits = false;
     // The keyboard action (Enter on a one-line field).
     std::function<void()> onSubmitted;
     std::function<void(const QString &)> onChanged;
+
+    // A code's field: read left to right, its digits as a number field's.
+    static SystemTextFieldOptions code()
+    {
+        SystemTextFieldOptions options;
+        options.textDirection = Qt::LeftToRight;
+        options.languageDigits = true;
+        return options;
+    }
 };
 
 // The labelled outlined text field, bound two-way to a TextController.

@@ -111,12 +111,3 @@ qint64 AccountBoxesScope::subsidiaryIdOf(qint64 key)
     const qint64 rest = key % 1000;
     return rest < 0 ? rest + 1000 : rest;
 }
-
-bool AccountBoxesScope::accountActive(const QVariant &status)
-{
-    if (!status.isValid() || status.isNull())
-        return true;
-    if (status.typeId() == QMetaType::Bool)
-        return status.toBool();
-    return systemStr(status) != QStringLiteral("0");
-}

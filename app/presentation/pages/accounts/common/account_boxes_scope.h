@@ -30,7 +30,4 @@ public:
     static qint64 subsidiaryKey(qint64 lagerId, qint64 subsidiaryId);
     static qint64 lagerIdOf(qint64 key);
     static qint64 subsidiaryIdOf(qint64 key);
-
-    // "false", 0 or "0" is inactive; anything else, absence included, active.
-    static bool accountActive(const QVariant &status);
 };

@@ -8,6 +8,7 @@
 #include "presentation/pages/accounts/common/account_boxes_scope.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/record/account_status_switch.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
@@ -103,7 +104,7 @@ void AccountEditorController::applyRecord(const QVariantMap &record)
     static const QStringList smsKeys{QStringLiteral("activeSms"), QStringLiteral("activesms")};
     m_accountAid = systemInt(systemFirstPresent(record, aidKeys)).value_or(defaultAccountAid());
     m_accountNo = systemStr(record.value(QStringLiteral("accountNo")));
-    m_isActive = AccountBoxesScope::accountActive(record.value(QStringLiteral("accountStatus")));
+    m_isActive = AccountStatusSwitch::isActive(record.value(QStringLiteral("accountStatus")));
     m_createdAt = systemStr(record.value(QStringLiteral("createdAt")));
     m_createdBy = systemStr(record.value(QStringLiteral("createdByUserId")));
     m_name->setText(nameOf(record));
@@ -210,33 +211,35 @@ QCoro::Task<void> AccountEditorController::deleteRecord()
 
 QCoro::Task<void> AccountEditorController::toggleActive()
 {
-    const AppLocalizations &loc = AppLocalizations::of();
     const qint64 aid = m_accountAid;
     if (aid <= 0) {
         Utils::showSnackBar(texts().saveFirst, SnackBarType::error);
         co_return;
     }
-    const bool wasActive = m_isActive;
-    const QString path = wasActive ? ApiEndpoints::acTableDeactivate(aid) : ApiEndpoints::acTableActivate(aid);
     QPointer<AccountEditorController> self(this);
-    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), wasActive ? loc.dcDeactivate() : loc.dcActivate());
-    const bool confirmed = co_await std::move(asked);
-    if (!self || !confirmed)
+    const bool wasActive = m_isActive;
+    AccountStatusSwitch::Change change;
+    change.form = this;
+    change.account = aid;
+    change.active = wasActive;
+    change.recordPath = byAccountPath(aid);
+    change.show = [this, aid](bool active) {
+        // Only while the form still shows that account.
+        if (m_accountAid == aid && m_isActive != active) {
+            m_isActive = active;
+            bump();
+        }
+    };
+    QCoro::Task<bool> switching = AccountStatusSwitch::toggle(std::move(change));
+    const bool done = co_await std::move(switching);
+    if (!self || !done)
         co_return;
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    const QVariantMap empty;
-    QCoro::Task<ApiResult<QVariant>> request = repository->put(path, empty);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(AppLocalizations::of().homeCreateFailed()), SnackBarType::error);
-        co_return;
+    if (m_accountAid == aid) {
+        m_isActive = !wasActive;
+        emit changed();
     }
-    m_isActive = !wasActive;
-    emit changed();
     const AccountEditorTexts said = texts();
-    Utils::showSnackBar(m_isActive ? said.activated : said.deactivated, SnackBarType::success);
+    Utils::showSnackBar(wasActive ? said.deactivated : said.activated, SnackBarType::success);
 }
 
 void AccountEditorController::openBalance() const

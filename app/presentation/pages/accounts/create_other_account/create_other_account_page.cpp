@@ -30,8 +30,7 @@ CreateOtherAccountPage::CreateOtherAccountPage(CreateOtherAccountController *con
     number.textDirection = Qt::LeftToRight;
     m_profit = new SystemTextField(loc.abProfitPercent(), controller->profitCtrl(), number);
     m_profit->lineEdit()->setValidator(new AmountValidator(m_profit->lineEdit(), true));
-    SystemTextField::Options code;
-    code.textDirection = Qt::LeftToRight;
+    const SystemTextField::Options code = SystemTextField::Options::code();
     auto *bank1 = new SystemTextField(loc.abBankAcc1(), controller->bankAcc1Ctrl(), code);
     auto *bank2 = new SystemTextField(loc.abBankAcc2(), controller->bankAcc2Ctrl(), code);
 

@@ -1,6 +1,5 @@
 #include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/container/app_plugins.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
@@ -46,6 +45,9 @@ QString customerFirstText(const QVariantMap &record, std::initializer_list<const
     }
     return {};
 }
+
+// A picture or an ID scan on its way, as the form's write path names it.
+const QString kPictureWrite = QStringLiteral("picture");
 
 qint64 customerNowMs()
 {
@@ -341,6 +343,11 @@ QVariantMap CustomerEditorController::updateBody() const
     return merged;
 }
 
+bool CustomerEditorController::uploading() const
+{
+    return writes()->runningName() == kPictureWrite;
+}
+
 QCoro::Task<void> CustomerEditorController::uploadPic()
 {
     return uploadMedia(true);
@@ -358,7 +365,7 @@ QCoro::Task<void> CustomerEditorController::uploadMedia(bool photo)
         Utils::showSnackBar(loc.cuSaveFirst(), SnackBarType::error);
         co_return;
     }
-    if (m_uploading)
+    if (writes()->busy())
         co_return;
     FilePickerPlugin *picker = AppPlugins::get<FilePickerPlugin>();
     if (!picker)
@@ -368,10 +375,7 @@ QCoro::Task<void> CustomerEditorController::uploadMedia(bool photo)
     const QStringList images{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("webp")};
     QCoro::Task<QStringList> picking = picker->pickFiles(title, images, false);
     const QStringList picked = co_await std::move(picking);
-    if (!self || picked.isEmpty() || picked.first().isEmpty() || isNew())
-        co_return;
-    auto lease = BusyLease::take(this, m_uploading, [this] { emit changed(); });
-    if (!lease)
+    if (!self || picked.isEmpty() || picked.first().isEmpty() || isNew() || !m_customerKey)
         co_return;
     const QString filePath = picked.first();
     MultipartForm form;
@@ -383,27 +387,49 @@ QCoro::Task<void> CustomerEditorController::uploadMedia(bool photo)
     form.files.append(file);
     const QString key = *m_customerKey;
     const QString path = photo ? ApiEndpoints::customerPic(key) : ApiEndpoints::customerIdScan(key);
+    WritePath::Write write;
+    write.name = kPictureWrite;
+    write.send = [path, form] { return ServerConnection::system()->uploadMultipart(path, form); };
+    write.lookUp = [this, photo, key] { return lookUpPicture(photo, key); };
+    write.fallback = loc.homeCreateFailed();
+    QCoro::Task<std::optional<QVariant>> sending = writes()->runShown(std::move(write));
+    const std::optional<QVariant> answer = co_await std::move(sending);
+    if (!self || !answer)
+        co_return;
+    // Another customer on the form now: its pictures are its own.
+    if (m_customerKey == key) {
+        (photo ? m_hasPic : m_hasIdScan) = true;
+        (photo ? m_picStamp : m_idScanStamp) = customerNowMs();
+        emit changed();
+        fireAndForget(fetchImage(photo));
+    }
+    Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
+}
+
+QCoro::Task<PostInDoubt::Found> CustomerEditorController::lookUpPicture(bool photo, QString key)
+{
+    // The picture the server holds now, on screen for the user to judge;
+    // none there: the upload was not taken.
+    QPointer<CustomerEditorController> self(this);
+    const qint64 stamp = customerNowMs();
+    const QString path = photo ? ApiEndpoints::customerPic(key) : ApiEndpoints::customerIdScan(key);
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> upload = repository->uploadMultipart(path, form);
-    const ApiResult<QVariant> result = co_await std::move(upload);
-    if (!self)
-        co_return;
-    lease->release();
-    const AppLocalizations &texts = AppLocalizations::of();
+    QCoro::Task<ApiResult<QByteArray>> download = repository->downloadBytes(path, {{QStringLiteral("t"), stamp}});
+    const ApiResult<QByteArray> result = co_await std::move(download);
     if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(texts.homeCreateFailed()), SnackBarType::error);
-        co_return;
+        if (result.error().statusCode == 404)
+            co_return PostInDoubt::Found::notTaken;
+        co_return PostInDoubt::lookUpFailed(result.error());
     }
-    if (photo) {
-        m_hasPic = true;
-        m_picStamp = customerNowMs();
-    } else {
-        m_hasIdScan = true;
-        m_idScanStamp = customerNowMs();
+    if (self && m_customerKey == key) {
+        (photo ? m_hasPic : m_hasIdScan) = true;
+        (photo ? m_picStamp : m_idScanStamp) = stamp;
+        const QImage image = QImage::fromData(result.value());
+        (photo ? m_picImage : m_idScanImage) = image;
+        (photo ? m_picFailed : m_idScanFailed) = image.isNull();
+        emit changed();
     }
-    emit changed();
-    fireAndForget(fetchImage(photo));
-    Utils::showSnackBar(texts.infoUpdated(), SnackBarType::success);
+    co_return PostInDoubt::Found::shown;
 }
 
 void CustomerEditorController::fetchImages()

@@ -39,7 +39,8 @@ public:
 
     const CustomerAccountRoute &route() const { return m_route; }
     bool isCustomerEditor() const;
-    bool uploading() const { return m_uploading; }
+    // A picture or an ID scan goes to the server.
+    bool uploading() const;
     const QList<LookupItem> &groups() const { return m_groups; }
     const QList<LookupItem> &countries() const { return m_countries; }
     const QList<LookupItem> &cities() const { return m_cities; }
@@ -125,11 +126,11 @@ private:
         emit changed();
     }
     QCoro::Task<void> uploadMedia(bool photo);
+    QCoro::Task<PostInDoubt::Found> lookUpPicture(bool photo, QString key);
     QCoro::Task<void> fetchImage(bool photo);
     void fetchImages();
 
     CustomerAccountRoute m_route;
-    bool m_uploading = false;
     QList<LookupItem> m_groups;
     QList<LookupItem> m_countries;
     QList<LookupItem> m_cities;

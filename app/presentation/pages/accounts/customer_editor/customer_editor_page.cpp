@@ -185,8 +185,8 @@ QWidget *CustomerEditorPage::buildEditor()
     const auto lookup = [](const QString &label, std::function<void(std::optional<qint64>)> chosen) {
         return new LookupSelect(label, std::move(chosen), SystemSearchSelectOptions{true, true});
     };
-    SystemTextField::Options ltr;
-    ltr.textDirection = Qt::LeftToRight;
+    // Codes and numbers read left to right, in the language's digits.
+    const SystemTextField::Options code = SystemTextField::Options::code();
 
     m_header = new AccountHeaderCard(QStringLiteral("customer"), controller->permissionKey(), QStringLiteral("check"),
                                      [c] {
@@ -211,8 +211,8 @@ QWidget *CustomerEditorPage::buildEditor()
     };
     m_nationalityLegal = lookup(loc.remNationality(), chooseNationality);
     m_nationalityIndividual = lookup(loc.remNationality(), chooseNationality);
-    auto *economic = field(loc.dcEconomicCode(), Field::coNationalCode, ltr);
-    auto *idCodeLegal = field(loc.homeIdCode(), Field::idCode, ltr);
+    auto *economic = field(loc.dcEconomicCode(), Field::coNationalCode, code);
+    auto *idCodeLegal = field(loc.homeIdCode(), Field::idCode, code);
     auto *father = field(loc.dcFather(), Field::father);
     m_idType = new SystemDropdown(loc.dcIdType(), qint64(0), range(0, 8), [c](const QVariant &value) {
         if (c)
@@ -223,7 +223,7 @@ QWidget *CustomerEditorPage::buildEditor()
             c->setIdIssuedFrom(id);
     });
     auto *issuePlace = field(loc.dcIdIssuedFromDp(), Field::idIssuedFromDp);
-    auto *idCodeIndividual = field(loc.homeIdCode(), Field::idCode, ltr);
+    auto *idCodeIndividual = field(loc.homeIdCode(), Field::idCode, code);
     m_birthDate = new SystemDateField(loc.dcBirthDate(), QString(), [c](const QString &date) {
         if (c)
             c->setBirthDate(date);
@@ -238,13 +238,14 @@ QWidget *CustomerEditorPage::buildEditor()
                                        {m_custType, fullName, economic, idCodeLegal, m_nationalityLegal, father,
                                         m_nationalityIndividual, m_idType, m_idIssuedFrom, issuePlace, idCodeIndividual,
                                         new OpsFieldPair(m_birthDate, m_idExpireDate),
-                                        new OpsFieldPair(field(loc.dcVatTrn(), Field::vatTrnCode, ltr),
+                                        new OpsFieldPair(field(loc.dcVatTrn(), Field::vatTrnCode, code),
                                                          field(loc.dcJob(), Field::jobName))});
 
     // Contact and address.
-    SystemTextField::Options phone = ltr;
+    SystemTextField::Options phone = code;
     phone.keyboardType = SystemTextFieldKeyboard::phone;
-    SystemTextField::Options email = ltr;
+    SystemTextField::Options email;
+    email.textDirection = Qt::LeftToRight;
     email.keyboardType = SystemTextFieldKeyboard::email;
     SystemTextField::Options lines;
     lines.maxLines = 3;
@@ -265,7 +266,7 @@ QWidget *CustomerEditorPage::buildEditor()
                                         new OpsFieldPair(field(loc.dcPhone(), Field::phone, phone),
                                                          field(loc.aboutEmail(), Field::email, email)),
                                         field(loc.ccIdentityAddress(), Field::address, lines),
-                                        field(loc.dcZipCode(), Field::zipCode, ltr),
+                                        field(loc.dcZipCode(), Field::zipCode, code),
                                         new OpsFieldPair(m_country, m_city)});
 
     // Group and limit.
@@ -280,7 +281,7 @@ QWidget *CustomerEditorPage::buildEditor()
         const AppLocalizations &texts = AppLocalizations::of();
         return value.toLongLong() == 0 ? texts.dcPayLimitNone() : texts.dcPayLimitAmount();
     });
-    SystemTextField::Options amount = ltr;
+    SystemTextField::Options amount = code;
     amount.keyboardType = SystemTextFieldKeyboard::number;
     m_payLimit = field(loc.dcPayLimit(), Field::payLimit, amount);
     m_payLimit->lineEdit()->setValidator(new AmountValidator(m_payLimit->lineEdit()));

@@ -85,20 +85,21 @@ QWidget *ExchangeEditorPage::buildEditor()
     const auto lookup = [](const QString &label, std::function<void(std::optional<qint64>)> chosen) {
         return new LookupSelect(label + QStringLiteral(" *"), std::move(chosen), SystemSearchSelectOptions{true, true});
     };
-    SystemTextField::Options ltr;
-    ltr.textDirection = Qt::LeftToRight;
+    // Codes and numbers read left to right, in the language's digits.
+    const SystemTextField::Options code = SystemTextField::Options::code();
     SystemTextField::Options required;
     required.required = true;
-    SystemTextField::Options phone = ltr;
+    SystemTextField::Options phone = code;
     phone.keyboardType = SystemTextFieldKeyboard::phone;
-    SystemTextField::Options email = ltr;
+    SystemTextField::Options email;
+    email.textDirection = Qt::LeftToRight;
     email.keyboardType = SystemTextFieldKeyboard::email;
     SystemTextField::Options lines;
     lines.maxLines = 2;
-    SystemTextField::Options count = ltr;
+    SystemTextField::Options count = code;
     count.keyboardType = SystemTextFieldKeyboard::number;
     count.required = true;
-    SystemTextField::Options decimal = ltr;
+    SystemTextField::Options decimal = code;
     decimal.keyboardType = SystemTextFieldKeyboard::number;
 
     m_country = lookup(loc.dcCountry(), [c](std::optional<qint64> id) {
@@ -113,7 +114,7 @@ QWidget *ExchangeEditorPage::buildEditor()
         loc.exDetails(), {field(loc.exName(), ExchangeField::name, required), field(loc.exManager(), ExchangeField::manager),
                           new OpsFieldPair(field(loc.remTel(), ExchangeField::mobile, phone), field(loc.dcPhone(), ExchangeField::tel, phone)),
                           new OpsFieldPair(field(loc.aboutEmail(), ExchangeField::email, email),
-                                           field(loc.dcZipCode(), ExchangeField::postCode, ltr)),
+                                           field(loc.dcZipCode(), ExchangeField::postCode, code)),
                           new OpsFieldPair(m_country, m_city), field(loc.ccIdentityAddress(), ExchangeField::address, lines)});
 
     m_remittMode = exchangeTwoWayDropdown(loc.exRemittMode(), 0, loc.exRemittModeNone(), loc.exRemittModeHas(), [c](qint64 value) {
@@ -136,7 +137,7 @@ QWidget *ExchangeEditorPage::buildEditor()
         loc.exRemittanceSettings(),
         {new OpsFieldPair(field(loc.exFaxRemittCount(), ExchangeField::faxRemittCount, count), m_remittMode),
          field(loc.exExpense(), ExchangeField::expence, decimal), m_sumMode, m_baseCurrency,
-         field(loc.exChatId(), ExchangeField::chatId, ltr), m_activeSms});
+         field(loc.exChatId(), ExchangeField::chatId, code), m_activeSms});
 
     m_rail = new CustomerOpeningBalanceRailSlot(QStringLiteral("ex-ob-"), loc.exSaveFirstForBalance());
 

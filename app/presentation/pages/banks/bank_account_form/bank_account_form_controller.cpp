@@ -11,6 +11,7 @@
 #include "presentation/shared/exchange/exchange_scope.h"
 #include "presentation/shared/lookups/lookups.h"
 #include "presentation/shared/money/money_text.h"
+#include "presentation/shared/record/account_status_switch.h"
 #include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
@@ -26,16 +27,6 @@ bool readsTrue(const QVariant &value)
         return value.toBool();
     const QString text = systemStr(value);
     return text == QLatin1String("1") || text == QLatin1String("true");
-}
-
-// Only false, 0 or "0" mean inactive; an absent status is active.
-bool readsActive(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return true;
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    return systemStr(value) != QLatin1String("0");
 }
 
 std::optional<qint64> positive(std::optional<qint64> id)
@@ -156,7 +147,7 @@ void BankAccountFormController::applyRecord(const QVariantMap &record)
     for (int i = 0; i < keys.size(); ++i)
         fields.at(i)->setText(systemStr(record.value(keys.at(i))));
     m_accountNo = systemStr(first({QStringLiteral("accountNo"), QStringLiteral("accountNumber")}));
-    m_active = readsActive(record.value(QStringLiteral("accountStatus")));
+    m_active = AccountStatusSwitch::isActive(record.value(QStringLiteral("accountStatus")));
     m_openingDate = systemStr(first({QStringLiteral("createdAt"), QStringLiteral("openDate")}));
     m_createdBy =
         systemStr(first({QStringLiteral("createdByUserId"), QStringLiteral("createdBy"), QStringLiteral("regUser")}));
@@ -329,25 +320,24 @@ QCoro::Task<void> BankAccountFormController::toggleActive()
     if (!aid)
         co_return;
     QPointer<BankAccountFormController> self(this);
-    const AppLocalizations &loc = AppLocalizations::of();
-    const bool deactivate = m_active;
-    const QString path = deactivate ? ApiEndpoints::acTableDeactivate(*aid) : ApiEndpoints::acTableActivate(*aid);
-    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), deactivate ? loc.dcDeactivate() : loc.dcActivate());
-    const bool yes = co_await std::move(asked);
-    if (!yes || !self)
+    const bool wasActive = m_active;
+    AccountStatusSwitch::Change change;
+    change.form = this;
+    change.account = *aid;
+    change.active = wasActive;
+    change.recordPath = ApiEndpoints::bankByAccount(*aid);
+    change.show = [this, aid](bool active) {
+        // Only while the form still shows that account.
+        if (m_ledgerAccount == aid)
+            assign(m_active, active);
+    };
+    QCoro::Task<bool> switching = AccountStatusSwitch::toggle(std::move(change));
+    const bool done = co_await std::move(switching);
+    if (!self || !done)
         co_return;
-    const QVariantMap empty;
-    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->put(path, empty);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(loc.homeCreateFailed()), SnackBarType::error);
-        co_return;
-    }
-    m_active = !deactivate;
-    notify();
-    Utils::showSnackBar(loc.infoUpdated(), SnackBarType::success);
+    if (m_ledgerAccount == aid)
+        assign(m_active, !wasActive);
+    Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
 }
 
 QCoro::Task<void> BankAccountFormController::openLocalBankSheet(QWidget *parent)

@@ -38,15 +38,14 @@
 namespace {
 const QString &kResource = BankAccountFormController::kResource;
 
+// A number or a code reads left to right, in the language's digits.
 SystemTextField *textField(const QString &label, TextController *text, const QString &objectName,
-                           std::optional<SystemTextField::KeyboardType> keyboard = std::nullopt, bool leftToRight = false,
+                           std::optional<SystemTextField::KeyboardType> keyboard = std::nullopt, bool code = false,
                            bool required = false)
 {
-    SystemTextField::Options options;
+    SystemTextField::Options options = code ? SystemTextField::Options::code() : SystemTextField::Options();
     options.keyboardType = keyboard;
     options.required = required;
-    if (leftToRight)
-        options.textDirection = Qt::LeftToRight;
     auto *field = new SystemTextField(label, text, options);
     field->setObjectName(objectName);
     return field;

@@ -56,9 +56,8 @@ void BankConfirmationsPage::addFilterFields(QVBoxLayout *column)
         if (c)
             c->setToDate(date);
     }));
-    SystemTextField::Options number;
-    number.textDirection = Qt::LeftToRight;
-    auto *transaction = new SystemTextField(t.bkTransactionNumber(), c->transactionNumberController(), number);
+    auto *transaction =
+        new SystemTextField(t.bkTransactionNumber(), c->transactionNumberController(), SystemTextField::Options::code());
     transaction->setObjectName(QStringLiteral("bankConfirmationsNumber"));
     column->addWidget(transaction);
     QWidget *account = registerSelect(t.homeAccount(), c->accounts(), c->aid(), [c](std::optional<qint64> id) {

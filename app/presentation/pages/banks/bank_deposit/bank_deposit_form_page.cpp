@@ -43,7 +43,7 @@ BankDepositFormPage::BankDepositFormPage(BankDepositFormController *controller, 
     });
     m_bankBranch = newText(loc.remBankBranchCode(), controller->bankBranchController(), true, true,
                            QStringLiteral("bankBranchField"));
-    m_bankVoucher = newText(loc.bkBankVoucher(), controller->bankVoucherController(), true, false,
+    m_bankVoucher = newText(loc.bkBankVoucher(), controller->bankVoucherController(), true, true,
                             QStringLiteral("bankVoucherField"));
     SystemTextField *branchName = newText(loc.ccBranchName(), controller->bankBranchNameController(), false, false,
                                           QStringLiteral("bankBranchNameField"));

@@ -56,7 +56,7 @@ BankInterFormPage::BankInterFormPage(BankInterFormController *controller, QWidge
         },
         [](const QVariant &value) { return BankInterFormController::signLabel(value.toInt()); });
     m_sign->setObjectName(QStringLiteral("bankRateSign"));
-    m_transactionNumber = newText(loc.bkTransactionNumber(), controller->transactionNumberController(), true, false,
+    m_transactionNumber = newText(loc.bkTransactionNumber(), controller->transactionNumberController(), true, true,
                                   QStringLiteral("bankTransactionNumberField"));
     m_expense->setObjectName(QStringLiteral("bankExpenseField"));
     m_dest = new PlainLabel;

@@ -45,7 +45,7 @@ BankPayFormPage::BankPayFormPage(BankPayFormController *controller, QWidget *par
         if (c)
             fireAndForget(c->pickCheque());
     });
-    m_bankVoucher = newText(loc.bkBankVoucher(), controller->bankVoucherController(), true, false,
+    m_bankVoucher = newText(loc.bkBankVoucher(), controller->bankVoucherController(), true, true,
                             QStringLiteral("bankVoucherField"));
     SystemTextField *holder = newText(loc.bkAccName(), controller->accountHolderController(), false, false,
                                       QStringLiteral("bankAccountHolderField"));

@@ -33,9 +33,7 @@ void BankTransactionNumbersPage::addFilterFields(QVBoxLayout *column)
 {
     const AppLocalizations &t = AppLocalizations::of();
     QPointer<BankTransactionNumbersController> c = m_controller;
-    SystemTextField::Options code;
-    code.textDirection = Qt::LeftToRight;
-    auto *tracking = new SystemTextField(t.bkTrackingCode(), c->trackingCodeController(), code);
+    auto *tracking = new SystemTextField(t.bkTrackingCode(), c->trackingCodeController(), SystemTextField::Options::code());
     tracking->setObjectName(QStringLiteral("bankNumbersTrackingCode"));
     column->addWidget(tracking);
     QWidget *from = registerSelect(t.bkFromBank(), c->bankAccounts(), c->fromBank(), [c](std::optional<qint64> id) {

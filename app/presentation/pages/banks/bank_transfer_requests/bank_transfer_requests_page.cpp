@@ -88,9 +88,7 @@ void BankTransferRequestsPage::addFilterFields(QVBoxLayout *column)
     auto *payBank = new SystemTextField(t.bkAccBank(), c->payBankController());
     payBank->setObjectName(QStringLiteral("bankRequestsPayBank"));
     column->addWidget(payBank);
-    SystemTextField::Options number;
-    number.textDirection = Qt::LeftToRight;
-    auto *payBankAccount = new SystemTextField(t.bkAccNumber(), c->payBankAccountController(), number);
+    auto *payBankAccount = new SystemTextField(t.bkAccNumber(), c->payBankAccountController(), SystemTextField::Options::code());
     payBankAccount->setObjectName(QStringLiteral("bankRequestsPayBankAccount"));
     column->addWidget(payBankAccount);
     QWidget *currency = registerSelect(t.homeCurrency(), c->currencies(), c->currency(), [c](std::optional<qint64> id) {

@@ -159,12 +159,10 @@ LookupSelect *BankVoucherPage::newLookup(const QString &label, const QString &ob
 }
 
 SystemTextField *BankVoucherPage::newText(const QString &label, TextController *text, bool required,
-                                          bool leftToRight, const QString &objectName)
+                                          bool code, const QString &objectName)
 {
-    SystemTextField::Options options;
+    SystemTextField::Options options = code ? SystemTextField::Options::code() : SystemTextField::Options();
     options.required = required;
-    if (leftToRight)
-        options.textDirection = Qt::LeftToRight;
     auto *field = new SystemTextField(label, text, options);
     field->setObjectName(objectName);
     return field;

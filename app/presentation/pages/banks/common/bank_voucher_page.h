@@ -68,7 +68,9 @@ protected:
     static QString required(const QString &label);
     static LookupSelect *newLookup(const QString &label, const QString &objectName,
                                    std::function<void(std::optional<qint64>)> onChosen);
-    static SystemTextField *newText(const QString &label, TextController *text, bool required, bool leftToRight,
+    // code: a number or code (a bank voucher, a branch or account number),
+    // read left to right in the language's digits.
+    static SystemTextField *newText(const QString &label, TextController *text, bool required, bool code,
                                     const QString &objectName);
 
     LookupSelect *m_bankSelect;

@@ -77,7 +77,7 @@ void CustomerBankDepositsPage::addFilterFields(QVBoxLayout *column)
         if (c)
             c->setToDate(date);
     }));
-    auto *voucher = new SystemTextField(t.bkBankVoucher(), c->bankVoucherController());
+    auto *voucher = new SystemTextField(t.bkBankVoucher(), c->bankVoucherController(), SystemTextField::Options::code());
     voucher->setObjectName(QStringLiteral("depositsBankVoucher"));
     column->addWidget(voucher);
     auto *from = new AmountField(t.bkAmountFrom(), c->amountFromController(), {});

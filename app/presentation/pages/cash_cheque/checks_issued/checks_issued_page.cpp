@@ -130,7 +130,8 @@ QWidget *ChecksIssuedPage::buildFilterFields()
         return fields;
     auto *column = new QVBoxLayout(fields);
     column->setSpacing(10);
-    auto *number = new SystemTextField(loc.homeChequeNumber(), c->chequeNumberController(), fields);
+    auto *number = new SystemTextField(loc.homeChequeNumber(), c->chequeNumberController(),
+                                       SystemTextField::Options::code(), fields);
     number->setObjectName(QStringLiteral("checksIssuedChequeNumber"));
     column->addWidget(number);
     column->addWidget(new SystemDateField(loc.dcFromDate(), c->fromDate(), [c](const QString &d) {

@@ -73,7 +73,7 @@ QWidget *ChecksReceivedPage::filterFields(CcRegisterFilterSheet *sheet)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
 
-    auto *number = new SystemTextField(loc.homeChequeNumber(), c->numberCtrl(), fields);
+    auto *number = new SystemTextField(loc.homeChequeNumber(), c->numberCtrl(), SystemTextField::Options::code(), fields);
     number->setObjectName(QStringLiteral("ccFilterNumber"));
     column->addWidget(number);
     sheet->setFirstField(number->lineEdit());

@@ -11,6 +11,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/voucher/voucher_draft.h"
 #include "presentation/shared/connection/server_connection.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 PayChequeController::PayChequeController(std::optional<qint64> initial, QObject *parent)
@@ -29,8 +30,7 @@ QString PayChequeController::leafButtonText() const
     if (!m_chequeBookId || !m_chequeNumber)
         return loc.ccPickChequeLeaf();
     const QString book = m_chequeBookName.isEmpty() ? loc.ccSelectChequeBook() : m_chequeBookName;
-    return book + QStringLiteral(" · ") + loc.homeChequeNumber() + QStringLiteral(": ")
-        + QString::number(*m_chequeNumber);
+    return book + itemSeparator() + labelledNumber(loc.homeChequeNumber(), *m_chequeNumber);
 }
 
 void PayChequeController::setDebitAid(std::optional<qint64> aid)

@@ -21,12 +21,11 @@
 #include <QVBoxLayout>
 
 namespace {
-SystemTextField *receiveChequeField(const QString &label, TextController *text, bool required, bool leftToRight)
+// A code (a cheque, account or branch number) reads left to right.
+SystemTextField *receiveChequeField(const QString &label, TextController *text, bool required, bool code)
 {
-    SystemTextField::Options options;
+    SystemTextField::Options options = code ? SystemTextField::Options::code() : SystemTextField::Options();
     options.required = required;
-    if (leftToRight)
-        options.textDirection = Qt::LeftToRight;
     return new SystemTextField(label, text, options);
 }
 

@@ -39,12 +39,11 @@
 
 namespace {
 SystemTextField *orderTextField(const QString &label, TextController *controller, const QString &objectName,
-                                int lines = 1, bool leftToRight = false)
+                                int lines = 1, bool code = false)
 {
-    SystemTextFieldOptions options;
+    // A code (an account number, a SWIFT code) reads left to right.
+    SystemTextFieldOptions options = code ? SystemTextFieldOptions::code() : SystemTextFieldOptions();
     options.maxLines = lines;
-    if (leftToRight)
-        options.textDirection = Qt::LeftToRight;
     auto *field = new SystemTextField(label, controller, options);
     field->setObjectName(objectName);
     return field;

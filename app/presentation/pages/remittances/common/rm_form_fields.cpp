@@ -11,13 +11,13 @@
 
 SystemTextField *rmTextField(const QString &label, TextController *controller, RmFieldKind kind, QWidget *parent)
 {
-    SystemTextField::Options options;
-    if (kind != RmFieldKind::text) {
+    const bool number = kind == RmFieldKind::digits || kind == RmFieldKind::remitNumber;
+    SystemTextField::Options options = kind == RmFieldKind::text ? SystemTextField::Options()
+                                                                 : SystemTextField::Options::code();
+    if (number)
         options.keyboardType = SystemTextField::KeyboardType::number;
-        options.textDirection = Qt::LeftToRight;
-    }
     auto *field = new SystemTextField(label, controller, options, parent);
-    if (kind != RmFieldKind::text && field->lineEdit()) {
+    if (number && field->lineEdit()) {
         // Typed letters never reach the number reader; amounts take any digits.
         QLineEdit *line = field->lineEdit();
         if (kind == RmFieldKind::digits)

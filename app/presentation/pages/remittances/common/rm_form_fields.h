@@ -13,6 +13,9 @@ enum class RmFieldKind {
     digits,
     // Digits with at most one point, left to right (the remit number).
     remitNumber,
+    // A code, an account or telephone number: left to right, letters and
+    // marks allowed, its digits as a number field's.
+    code,
 };
 
 // A text field of a remittance form.

@@ -45,8 +45,8 @@ void ReceiveRemittanceFormPage::buildOwn()
                                      rmTextField(t.homeBeneficiary(), c->beneficiary())));
     form->addWidget(rmTextField(t.remReference(), c->refrence()));
     addVoucherDates();
-    form->addWidget(new OpsFieldPair(rmTextField(t.remPhone(), c->phone()), rmTextField(t.remAddress(), c->address())));
-    form->addWidget(new OpsFieldPair(rmTextField(t.remRemitterPhone(), c->remitterPhone()),
+    form->addWidget(new OpsFieldPair(rmTextField(t.remPhone(), c->phone(), RmFieldKind::code), rmTextField(t.remAddress(), c->address())));
+    form->addWidget(new OpsFieldPair(rmTextField(t.remRemitterPhone(), c->remitterPhone(), RmFieldKind::code),
                                      rmTextField(t.remRemitterAddress(), c->remitterAddress())));
     m_city = rmLookupSelect(
         t.remCity(), c->cityId(), c->cities(),
@@ -67,12 +67,8 @@ void ReceiveRemittanceFormPage::buildOwn()
     form->addWidget(new OpsFieldPair(m_city, m_remitterCity));
     const QString remitterPostCode =
         t.remPostCode() + QStringLiteral(" (") + t.homeRemitter() + QLatin1Char(')');
-    auto *postCode = rmTextField(t.remPostCode(), c->postCode());
-    auto *remitterPost = rmTextField(remitterPostCode, c->remitterPostCode());
-    for (SystemTextField *field : {postCode, remitterPost}) {
-        if (field->lineEdit())
-            field->lineEdit()->setLayoutDirection(Qt::LeftToRight);
-    }
+    auto *postCode = rmTextField(t.remPostCode(), c->postCode(), RmFieldKind::code);
+    auto *remitterPost = rmTextField(remitterPostCode, c->remitterPostCode(), RmFieldKind::code);
     form->addWidget(new OpsFieldPair(postCode, remitterPost));
     form->addWidget(new OpsFieldPair(rmTextField(t.remMoreInfo(), c->moreInfo()),
                                      rmTextField(t.remReasons(), c->reasons())));

@@ -47,9 +47,9 @@ void SendRemittanceFormPage::buildOwn()
     form->addWidget(new OpsFieldPair(rmTextField(t.homeRemitter(), c->remitter()),
                                      rmTextField(t.homeBeneficiary() + star, c->beneficiary())));
     form->addWidget(new OpsFieldPair(rmTextField(t.remBenefBankName(), c->beneficiaryBank()),
-                                     rmTextField(t.remBenefBankAcNo(), c->beneficiaryBanknum(), RmFieldKind::text)));
+                                     rmTextField(t.remBenefBankAcNo(), c->beneficiaryBanknum(), RmFieldKind::code)));
     form->addWidget(new OpsFieldPair(rmTextField(t.remBenefBankAcHolder(), c->beneficiaryBankacc()),
-                                     rmTextField(t.remPhone(), c->phone())));
+                                     rmTextField(t.remPhone(), c->phone(), RmFieldKind::code)));
     form->addWidget(rmTextField(t.remAddress(), c->address()));
     m_city = rmLookupSelect(t.remCity(), c->cityId(), c->cities(), [ctl](std::optional<qint64> id) {
         if (ctl && id)

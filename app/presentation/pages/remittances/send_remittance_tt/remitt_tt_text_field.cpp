@@ -10,7 +10,7 @@ const QList<RemittTtTextField> &remittTtTextFields()
     static const QList<RemittTtTextField> fields{
         {"remitter", nullptr, &L::homeRemitter, false, Send::always, {"remitter"}, {"fullName", "name"}},
         {"benefName", "beneficiary", &L::homeBeneficiary, false, Send::always, {"beneficiary", "benefName"}, {}},
-        {"benefPhone", nullptr, &L::remBenefPhone, false, Send::always, {"benefPhone", "phone"}, {}},
+        {"benefPhone", nullptr, &L::remBenefPhone, ltr, Send::always, {"benefPhone", "phone"}, {}},
         {"benefAddress", nullptr, &L::remAddress, false, Send::always, {"benefAddress", "address"}, {}},
         {"benefPostCode", nullptr, &L::remBenefPostCode, ltr, Send::always, {"benefPostCode"}, {}},
         {"benefBankName", nullptr, &L::remBenefBankName, false, Send::always, {"benefBankName", "bank"}, {}},

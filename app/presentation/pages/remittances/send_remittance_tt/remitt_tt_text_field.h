@@ -18,6 +18,7 @@ struct RemittTtTextField
     const char *key;
     const char *fallbackKey;
     QString (AppLocalizations::*label)() const;
+    // A code, a number or a telephone: read left to right, in the language's digits.
     bool leftToRight;
     Send send;
     // The keys an earlier remitter/beneficiary row and a stored identity fill it

@@ -127,9 +127,8 @@ void SendRemittanceTtFormPage::buildOwn()
     add(m_agent = select(t.remAgent(), "agentSelect", &SendRemittanceTtFormController::onAgentChanged, true));
     for (const RemittTtTextField &spec : remittTtTextFields()) {
         const QByteArray key(spec.key);
-        SystemTextField::Options options;
-        if (spec.leftToRight)
-            options.textDirection = Qt::LeftToRight;
+        const SystemTextField::Options options =
+            spec.leftToRight ? SystemTextField::Options::code() : SystemTextField::Options();
         auto *field = new SystemTextField((t.*spec.label)(), c->text(spec.key), options);
         field->setObjectName(QString::fromLatin1(key) + QStringLiteral("Field"));
         m_fields.insert(key, field);

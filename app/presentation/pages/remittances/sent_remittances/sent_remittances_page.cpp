@@ -22,10 +22,8 @@ RemittListBodyParams SentRemittancesPageParams(SentRemittancesController *contro
     params.extraFilters = [](RemittListController *base) -> QList<QWidget *> {
         const AppLocalizations &l = AppLocalizations::of();
         auto *c = static_cast<SentRemittancesController *>(base);
-        SystemTextField::Options fax;
-        fax.textDirection = Qt::LeftToRight;
         return {new SystemSwitchTile(l.remReadyOnly(), c->readyOnly(), [c](bool on) { c->setReadyOnly(on); }),
-                new SystemTextField(l.remFaxSecondId(), c->faxSecondIdController(), fax)};
+                new SystemTextField(l.remFaxSecondId(), c->faxSecondIdController(), SystemTextField::Options::code())};
     };
     params.toolbarActions = [](RemittListController *base) -> QList<QWidget *> {
         QToolButton *faxes = registerHeaderButton(QStringLiteral("fax"), AppLocalizations::of().remReadyFaxes(),

@@ -60,11 +60,9 @@ QVariant branchOptional(const std::optional<qint64> &id)
 
 BranchSettingsController::BranchSettingsController(QObject *parent)
     : RecordFormController(branchKind(), parent)
-    , m_writes(new WritePath(this))
     , m_debitText(new TextController(kBranchZero, this))
     , m_creditText(new TextController(kBranchZero, this))
 {
-    connect(m_writes, &WritePath::changed, this, [this] { notify(); });
     for (const QString &key : textKeys())
         m_textFields.insert(key, new TextController(this));
     for (const QString &key : numberKeys())
@@ -415,7 +413,7 @@ QCoro::Task<void> BranchSettingsController::setAccountStatus(bool active)
     if (!branch)
         co_return;
     // The buttons are gated; the write is too, whoever asks for it.
-    if (!branchUpdateAllowed() || m_writes->busy())
+    if (!branchUpdateAllowed() || writes()->busy())
         co_return;
     QPointer<BranchSettingsController> self(this);
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
@@ -464,7 +462,7 @@ QCoro::Task<std::optional<QVariant>> BranchSettingsController::runWrite(QString 
     write.send = std::move(send);
     write.lookUp = std::move(lookUp);
     // The path is the page's own: gone with it, it never calls back.
-    return m_writes->runShown(std::move(write), [this](const QString &failure) { showError(failure); });
+    return writes()->runShown(std::move(write), [this](const QString &failure) { showError(failure); });
 }
 
 void BranchSettingsController::setBalances(QList<QVariantMap> rows)
@@ -604,7 +602,7 @@ QCoro::Task<void> BranchSettingsController::deleteOpeningBalanceRow()
     // A server line goes on the server; a local one (or one whose id is no
     // number the server could take) only here.
     if (hasId && !systemTextForm(id).startsWith(kBranchLocal) && serverId) {
-        if (!branchUpdateAllowed() || m_writes->busy())
+        if (!branchUpdateAllowed() || writes()->busy())
             co_return;
         QPointer<BranchSettingsController> self(this);
         const QString path = ApiEndpoints::openingBalanceByAid(*serverId);
@@ -640,7 +638,7 @@ QCoro::Task<void> BranchSettingsController::confirmOpeningBalance()
         showError(loc.sysBrObNoRows());
         co_return;
     }
-    if (!branchUpdateAllowed() || m_writes->busy())
+    if (!branchUpdateAllowed() || writes()->busy())
         co_return;
     QPointer<BranchSettingsController> self(this);
     QVariantList balances;
@@ -746,7 +744,7 @@ QCoro::Task<void> BranchSettingsController::assignSelectedUsers()
         showError(AppLocalizations::of().sysBrNoUserSelected());
         co_return;
     }
-    if (!branchUpdateAllowed() || m_writes->busy())
+    if (!branchUpdateAllowed() || writes()->busy())
         co_return;
     QPointer<BranchSettingsController> self(this);
     const QString path = ApiEndpoints::branchAssignUsers(*branch);

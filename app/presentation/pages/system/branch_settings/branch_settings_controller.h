@@ -76,10 +76,9 @@ public:
     // Save: the page's write gate, then the record form's save.
     QCoro::Task<bool> saveBranch();
     // The page's writes beside the branch's save (the account's status, the
-    // initial balance, the users' assignment): one at a time, with the doubt step.
-    WritePath *writes() const { return m_writes; }
+    // initial balance, the users' assignment) run on the form's writes().
     // A status change runs.
-    bool statusBusy() const { return m_writes->runningName() == kStatusWrite; }
+    bool statusBusy() const { return writes()->runningName() == kStatusWrite; }
     QCoro::Task<void> setAccountStatus(bool active);
 
     // Initial balance of the ledger account.
@@ -90,7 +89,7 @@ public:
     void setNewBalanceCurrencyId(std::optional<qint64> id);
     TextController *debitText() const { return m_debitText; }
     TextController *creditText() const { return m_creditText; }
-    bool balancesBusy() const { return m_balancesLoading || m_writes->runningName() == kBalancesWrite; }
+    bool balancesBusy() const { return m_balancesLoading || writes()->runningName() == kBalancesWrite; }
     QCoro::Task<void> loadOpeningBalances();
     void addOpeningBalanceLocal();
     QCoro::Task<void> deleteOpeningBalanceRow();
@@ -106,7 +105,7 @@ public:
     // User assignment.
     const QList<QVariantMap> &assignUsers() const { return m_assignUsers; }
     bool assignLoading() const { return m_assignLoading; }
-    bool assignBusy() const { return m_writes->runningName() == kAssignWrite; }
+    bool assignBusy() const { return writes()->runningName() == kAssignWrite; }
     QCoro::Task<void> openAssignUsers();
     void toggleAssignUser(qint64 userId, bool value);
     QCoro::Task<void> assignSelectedUsers();
@@ -172,7 +171,6 @@ private:
     std::optional<bool> m_accountActive;
     int m_settingsTab = 0;
     bool m_reloading = false;
-    WritePath *m_writes;
     QList<QVariantMap> m_openingBalances;
     std::optional<QString> m_selectedBalanceKey;
     std::optional<qint64> m_newBalanceCurrencyId;

@@ -110,9 +110,13 @@ BranchSettingsPage::BranchSettingsPage(BranchSettingsController *controller, QWi
 SystemTextField *BranchSettingsPage::makeText(const QString &key, const QString &label, bool leftToRight, bool number)
 {
     BranchSettingsController *c = m_controller;
+    // A number or code (a telephone, a postal code) reads left to right, in
+    // the language's digits; an email address only left to right.
     SystemTextField::Options options;
-    if (leftToRight)
+    if (leftToRight) {
         options.textDirection = Qt::LeftToRight;
+        options.languageDigits = key != QLatin1String("email");
+    }
     if (number)
         options.keyboardType = SystemTextField::KeyboardType::number;
     else if (key == QLatin1String("phone"))

@@ -1,6 +1,5 @@
 #include "presentation/pages/system/company_profile/company_profile_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/container/app_plugins.h"
 #include "core/json/system_map.h"
 #include "domain/repository/system_repository.h"
@@ -33,6 +32,14 @@ RecordFormKind profileFormKind()
 void showProfileFailure(const QString &text)
 {
     Utils::showSnackBar(SystemFeatureController::errorText(text), SnackBarType::error);
+}
+
+// A profile's logo: its "logo" text, none when blank.
+std::optional<QString> logoOf(const QVariantMap &record)
+{
+    const QVariant logo = record.value(QStringLiteral("logo"));
+    const QString text = logo.typeId() == QMetaType::QString ? logo.toString().trimmed() : QString();
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
 bool profileWriteAllowed()
@@ -84,9 +91,7 @@ void CompanyProfileController::applyRecord(const QVariantMap &record)
 {
     for (qsizetype i = 0; i < fieldKeys().size(); ++i)
         m_fields.at(i)->setText(systemFieldText(record.value(fieldKeys().at(i))));
-    const QVariant logo = record.value(QStringLiteral("logo"));
-    const QString text = logo.typeId() == QMetaType::QString ? logo.toString().trimmed() : QString();
-    m_logo = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    m_logo = logoOf(record);
     m_loaded = true;
     notify();
 }
@@ -151,6 +156,8 @@ QString CompanyProfileController::logoMimeType(const QString &path)
 
 QCoro::Task<void> CompanyProfileController::pickLogo()
 {
+    if (logoUploading())
+        co_return;
     FilePickerPlugin *picker = AppPlugins::get<FilePickerPlugin>();
     if (!picker)
         co_return;
@@ -198,19 +205,12 @@ QCoro::Task<void> CompanyProfileController::uploadLogo(QString dataUrl)
         showProfileFailure(AppLocalizations::of().sysCompanyLogoTooLarge());
         co_return;
     }
-    auto lease = BusyLease::take(this, m_logoUploading, [this] { notify(); });
-    if (!lease)
-        co_return;
     QPointer<CompanyProfileController> self(this);
     const QVariantMap body{{QStringLiteral("base64"), dataUrl}};
-    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->post(kCpLogoPath, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<bool> sending = writeLogo([body] { return ServerConnection::system()->post(kCpLogoPath, body); });
+    const bool sent = co_await std::move(sending);
+    if (!self || !sent)
         co_return;
-    if (result.isFailure()) {
-        showProfileFailure(SystemFeatureController::errorText(result.error()));
-        co_return;
-    }
     m_logo = dataUrl;
     Utils::showSnackBar(AppLocalizations::of().sysCompanyLogoSaved(), SnackBarType::success);
     notify();
@@ -218,7 +218,7 @@ QCoro::Task<void> CompanyProfileController::uploadLogo(QString dataUrl)
 
 QCoro::Task<void> CompanyProfileController::deleteLogo()
 {
-    if (!profileWriteAllowed() || !m_logo || m_logo->isEmpty())
+    if (!profileWriteAllowed() || !m_logo || m_logo->isEmpty() || logoUploading())
         co_return;
     QPointer<CompanyProfileController> self(this);
     const AppLocalizations &loc = AppLocalizations::of();
@@ -226,15 +226,29 @@ QCoro::Task<void> CompanyProfileController::deleteLogo()
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
-    QCoro::Task<ApiResult<QVariant>> request = ServerConnection::system()->delete_(kCpLogoPath);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<bool> sending = writeLogo([] { return ServerConnection::system()->delete_(kCpLogoPath); });
+    const bool sent = co_await std::move(sending);
+    if (!self || !sent)
         co_return;
-    if (result.isFailure()) {
-        showProfileFailure(SystemFeatureController::errorText(result.error()));
-        co_return;
-    }
     m_logo.reset();
     Utils::showSnackBar(AppLocalizations::of().infoUpdated(), SnackBarType::success);
     notify();
+}
+
+QCoro::Task<bool> CompanyProfileController::writeLogo(WritePath::Send send)
+{
+    WritePath::Write write;
+    write.send = std::move(send);
+    // The logo as the server holds it now, on screen for the user to judge.
+    write.lookUp = [this] {
+        return lookUpRecord(kCpProfilePath, [this](const QVariantMap &record) {
+            m_logo = logoOf(record);
+            notify();
+            return PostInDoubt::Found::shown;
+        });
+    };
+    write.fallback = SystemFeatureController::errorText(QString());
+    QCoro::Task<std::optional<QVariant>> sending = writes()->runShown(std::move(write));
+    const std::optional<QVariant> answer = co_await std::move(sending);
+    co_return answer.has_value();
 }

@@ -32,7 +32,8 @@ public:
     bool loaded() const { return m_loaded; }
     // The logo's data URL; none when the profile has none.
     std::optional<QString> logo() const { return m_logo; }
-    bool logoUploading() const { return m_logoUploading; }
+    // The logo goes or is removed (or a lost one is looked up).
+    bool logoUploading() const { return writes()->busy(); }
 
     // The profile again (the fields lose what was not saved).
     QCoro::Task<void> reload();
@@ -57,8 +58,10 @@ protected:
     QString savedMessage(bool created) const override;
 
 private:
+    // A logo's write on the form's write path: true when the server took it.
+    QCoro::Task<bool> writeLogo(WritePath::Send send);
+
     QList<TextController *> m_fields;
     bool m_loaded = false;
     std::optional<QString> m_logo;
-    bool m_logoUploading = false;
 };

@@ -205,21 +205,27 @@ QCoro::Task<std::optional<QString>> CreateCurrencyController::afterSave(qint64 i
     const QString path = input.toString();
     if (path.isEmpty())
         co_return std::nullopt;
+    QPointer<CreateCurrencyController> self(this);
     MultipartForm form;
     MultipartForm::File file;
     file.field = QStringLiteral("file");
     file.fileName = QString::number(id) + QStringLiteral(".png");
     file.path = path;
     form.files.append(file);
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> upload = repository->uploadMultipart(ApiEndpoints::allCurrencyFlag(id), form);
-    const ApiResult<QVariant> result = co_await std::move(upload);
-    if (result.isSuccess())
+    const QString target = ApiEndpoints::allCurrencyFlag(id);
+    WritePath::Write write;
+    write.send = [target, form] { return ServerConnection::system()->uploadMultipart(target, form); };
+    // The flag list read again, the preview beside it: the user judges.
+    write.lookUp = [this] { return WritePath::shownAfter(lookups()->reload()); };
+    write.fallback = SystemFeatureController::errorText(QString());
+    QCoro::Task<WritePath::Outcome> sending = writes()->run(std::move(write));
+    const WritePath::Outcome done = co_await std::move(sending);
+    // Not sent (the user looked a lost one up): the record's save stands alone.
+    if (!self || !done.sent || done.ok())
         co_return std::nullopt;
     // Its error snack bar stays: no "saved" over it.
-    const QString failure = SystemFeatureController::errorText(result.error());
-    showFailure(failure);
-    co_return failure;
+    showFailure(done.failure);
+    co_return done.failure;
 }
 
 void CreateCurrencyController::applySaveAnswer(const QVariant &answer, bool created)

@@ -1,6 +1,5 @@
 #include "presentation/pages/system/user_form/user_form_controller.h"
 
-#include "core/async/busy_lease.h"
 #include "core/container/app_plugins.h"
 #include "core/json/system_map.h"
 #include "core/navigation/router.h"
@@ -40,6 +39,14 @@ void showFailure(const QString &text)
 std::optional<qint64> optionalId(const QVariant &value)
 {
     return systemInt(value);
+}
+
+// A record's photo: its "pic" text, none when blank.
+std::optional<QString> photoOf(const QVariantMap &record)
+{
+    const QVariant pic = record.value(QStringLiteral("pic"));
+    const QString text = pic.typeId() == QMetaType::QString ? pic.toString().trimmed() : QString();
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
 QVariant idOrNull(std::optional<qint64> id)
@@ -238,9 +245,7 @@ void UserFormController::applyRecord(const QVariantMap &record)
     m_account = optionalId(record.value(QStringLiteral("aid")));
     m_defaultCash = optionalId(record.value(QStringLiteral("defaultCashAid")));
     m_defaultCurrency = optionalId(record.value(QStringLiteral("defaultCurrency")));
-    const QVariant pic = record.value(QStringLiteral("pic"));
-    const QString picText = pic.typeId() == QMetaType::QString ? pic.toString().trimmed() : QString();
-    m_photo = picText.isEmpty() ? std::nullopt : std::optional<QString>(picText);
+    m_photo = photoOf(record);
     notify();
 }
 
@@ -371,7 +376,7 @@ QCoro::Task<void> UserFormController::pickAndUploadPhoto()
         showFailure(loc.sysUsSaveFirstForPhoto());
         co_return;
     }
-    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
+    if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource) || photoBusy())
         co_return;
     FilePickerPlugin *picker = AppPlugins::get<FilePickerPlugin>();
     if (!picker)
@@ -408,20 +413,13 @@ QCoro::Task<void> UserFormController::uploadPhotoFile(QString path)
         co_return;
     }
     QPointer<UserFormController> self(this);
-    std::optional<BusyLease> lease = BusyLease::take(this, m_photoBusy, [this] { notify(); });
-    if (!lease)
-        co_return;
     const QString url = photoDataUrl(bytes, QFileInfo(path).fileName());
+    const QString target = ApiEndpoints::userPhoto(*user);
     const QVariantMap body{{QStringLiteral("data"), url}};
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->post(ApiEndpoints::userPhoto(*user), body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    QCoro::Task<bool> sending = writePhoto(*user, [target, body] { return ServerConnection::system()->post(target, body); });
+    const bool sent = co_await std::move(sending);
+    if (!self || !sent)
         co_return;
-    if (result.isFailure()) {
-        showFailure(SystemFeatureController::errorText(result.error()));
-        co_return;
-    }
     // Only while the form still shows that user.
     if (id() == user) {
         m_photo = url;
@@ -438,22 +436,35 @@ QCoro::Task<void> UserFormController::clearPhoto()
     if (!systemWriteAllowed(kResource, QStringLiteral("update"), kResource))
         co_return;
     QPointer<UserFormController> self(this);
-    std::optional<BusyLease> lease = BusyLease::take(this, m_photoBusy, [this] { notify(); });
-    if (!lease)
+    const QString target = ApiEndpoints::userPhoto(*user);
+    QCoro::Task<bool> sending = writePhoto(*user, [target] { return ServerConnection::system()->delete_(target); });
+    const bool sent = co_await std::move(sending);
+    if (!self || !sent)
         co_return;
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->delete_(ApiEndpoints::userPhoto(*user));
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
-        co_return;
-    if (result.isFailure()) {
-        showFailure(SystemFeatureController::errorText(result.error()));
-        co_return;
-    }
     if (id() == user) {
         m_photo.reset();
         notify();
     }
+}
+
+QCoro::Task<bool> UserFormController::writePhoto(qint64 user, WritePath::Send send)
+{
+    WritePath::Write write;
+    write.send = std::move(send);
+    // The user's photo as the server holds it now, on screen for the user to judge.
+    write.lookUp = [this, user] {
+        return lookUpRecord(ApiEndpoints::userFull(user), [this, user](const QVariantMap &record) {
+            if (id() == user) {
+                m_photo = photoOf(record);
+                notify();
+            }
+            return PostInDoubt::Found::shown;
+        });
+    };
+    write.fallback = SystemFeatureController::errorText(QString());
+    QCoro::Task<std::optional<QVariant>> sending = writes()->runShown(std::move(write));
+    const std::optional<QVariant> answer = co_await std::move(sending);
+    co_return answer.has_value();
 }
 
 void UserFormController::openPermissions()

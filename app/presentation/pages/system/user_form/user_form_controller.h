@@ -71,7 +71,8 @@ public:
 
     // The photo: base64 text or a data URL; none without one.
     std::optional<QString> photo() const { return m_photo; }
-    bool photoBusy() const { return m_photoBusy; }
+    // The photo goes or is removed (or a lost one is looked up).
+    bool photoBusy() const { return writes()->busy(); }
 
     // The form back to a new user (the lists and "Show" stay).
     void newUser() { newRecord(); }
@@ -115,6 +116,9 @@ protected:
     void restoreDraftValues(const QVariantMap &values) override;
 
 private:
+    // A photo's write on the form's write path: true when the server took it.
+    QCoro::Task<bool> writePhoto(qint64 user, WritePath::Send send);
+
     TextController *m_fullName;
     TextController *m_jobTitle;
     TextController *m_loginName;
@@ -141,5 +145,4 @@ private:
     QList<QVariantMap> m_cashes;
     QList<QVariantMap> m_accounts;
     std::optional<QString> m_photo;
-    bool m_photoBusy = false;
 };

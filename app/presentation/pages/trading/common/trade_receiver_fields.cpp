@@ -23,11 +23,9 @@ TradeReceiverFields::TradeReceiverFields(const AppLocalizations &loc, BuySellFor
         if (c)
             fireAndForget(TradeVoucherPickers::pickBeneficiary(c, loc));
     });
-    const auto field = [](const QString &label, TextController *box, bool leftToRight) -> QWidget * {
-        SystemTextFieldOptions options;
-        if (leftToRight)
-            options.textDirection = Qt::LeftToRight;
-        return new SystemTextField(label, box, options);
+    // A code, a number or a telephone reads left to right.
+    const auto field = [](const QString &label, TextController *box, bool code) -> QWidget * {
+        return new SystemTextField(label, box, code ? SystemTextFieldOptions::code() : SystemTextFieldOptions());
     };
     const QList<QWidget *> children{
         m_pick,

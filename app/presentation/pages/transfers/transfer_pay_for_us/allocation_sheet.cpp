@@ -56,8 +56,7 @@ AllocationSheet::AllocationSheet(const AppLocalizations &loc, TransferPayForUsCo
     content()->addWidget(m_amountField);
 
     auto *numberRow = new QHBoxLayout;
-    SystemTextField::Options numberOptions;
-    numberOptions.textDirection = Qt::LeftToRight;
+    SystemTextField::Options numberOptions = SystemTextField::Options::code();
     numberOptions.required = true;
     m_transNoField = new SystemTextField(loc.bkTransactionNumber(), m_transNo, numberOptions, this);
     m_transNoField->setObjectName(QStringLiteral("allocationTransNo"));

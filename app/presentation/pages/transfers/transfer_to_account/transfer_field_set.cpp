@@ -20,7 +20,7 @@
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
-#include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/page/system_accordion.h"
 #include "presentation/widgets/page/system_section_header.h"
 #include "presentation/widgets/plain_label.h"
@@ -262,9 +262,7 @@ QWidget *TransferFieldSet::descriptionPart()
         });
         column->addWidget(m_secretDesc);
     }
-    SystemTextFieldOptions leftToRight;
-    leftToRight.textDirection = Qt::LeftToRight;
-    m_transaction = new SystemTextField(m_loc.bkTransactionNumber(), fields.bankVoucher, leftToRight);
+    m_transaction = new SystemTextField(m_loc.bkTransactionNumber(), fields.bankVoucher, SystemTextFieldOptions::code());
     m_transaction->setObjectName(QStringLiteral("transferTransactionNumber"));
     column->addWidget(m_transaction);
     m_transactionButton = new QPushButton(AppIcons::icon(QStringLiteral("search"), AppColors::primaryBlue),
@@ -332,8 +330,7 @@ void TransferFieldSet::render()
         m_chequeButton->setVisible(cheque);
         m_chequeLine->setVisible(cheque && c->chequeNumber());
         if (c->chequeNumber())
-            m_chequeLine->setText(m_loc.homeChequeNumber() + QStringLiteral(": ")
-                                  + ltrIsolate(QString::number(*c->chequeNumber())));
+            m_chequeLine->setText(labelledNumber(m_loc.homeChequeNumber(), *c->chequeNumber()));
         m_feeSections.first()->setVisible(!cheque);
     } else {
         m_depositLine->setVisible(c->depositId().has_value());
