@@ -10,7 +10,7 @@
 #include "core/navigation/router.h"
 #include "drawn_text.h"
 #include "hostile_answers.h"
-#include "language_scope.h"
+#include "app_language.h"
 #include "presentation/route_names/shell_route_names.h"
 #include "presentation/route_names/system_route_names.h"
 #include "presentation/widgets/utils.h"
@@ -200,7 +200,7 @@ private slots:
         });
         m_app->signIn();
         Utils::resetForTest();
-        const LanguageScope shownIn(language);
+        const auto shownIn = app_language::scoped(language);
 
         const QVariantMap arguments{{QStringLiteral("accountId"), 3101},
                                     {QStringLiteral("accountName"), QStringLiteral("Ali Rezaei")},

@@ -8,8 +8,12 @@
 #include "core/calendar/calendar_prefs.h"
 #include "core/container/get_it.h"
 #include "kovra_app_controller.h"
+#include "l10n/localization_scope.h"
 #include "settings_store_plugin.h"
 
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QString>
 #include <QTest>
 
@@ -19,6 +23,21 @@ namespace app_language {
 inline void use(const QString &code)
 {
     KovraAppController(nullptr).changeLocale(code);
+}
+
+// The language for one case, set as use() sets it but kept nowhere: needs no
+// signed-in app. The guard it answers puts English back.
+[[nodiscard]] inline auto scoped(const QString &code)
+{
+    const QLocale before;
+    LocalizationScope::instance()->setLocale(code);
+    QLocale::setDefault(QLocale(KovraAppController::formattingLocaleFor(code)));
+    QGuiApplication::setLayoutDirection(KovraAppController::layoutDirectionFor(code));
+    return qScopeGuard([before] {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        QLocale::setDefault(before);
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    });
 }
 
 // 0 Jalali, anything else Gregorian, as the calendar page keeps it.

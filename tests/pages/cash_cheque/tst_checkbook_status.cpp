@@ -3,7 +3,7 @@
 
 #include "core/container/get_it.h"
 #include "core/permissions/permission_service.h"
-#include "language_switch.h"
+#include "app_language.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_controller.h"
 #include "presentation/pages/cash_cheque/checkbook_status/checkbook_status_page.h"
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
@@ -278,7 +278,7 @@ void TstCheckbookStatus::bookReadings()
 // digits, and its parts stand apart by the language's bar.
 void TstCheckbookStatus::bookReadingsInPersian()
 {
-    const auto backToEnglish = language_switch::use(QStringLiteral("fa"));
+    const auto backToEnglish = app_language::scoped(QStringLiteral("fa"));
     QVERIFY(open());
     const QVariantMap first = m_controller->books().at(0);
     QCOMPARE(CheckbookStatusController::bookSubtitle(first), QStringLiteral("برگها: ۳ | شماره چک شروع ۱۲۰۰"));

@@ -6,7 +6,7 @@
 
 #include "dialog_answer.h"
 #include "keyboard_driver.h"
-#include "language_switch.h"
+#include "app_language.h"
 #include "voucher_page_harness.h"
 
 #include "core/calendar/calendar_prefs.h"
@@ -430,7 +430,7 @@ void TstPartnerCommission::newVoucherIsDatedTodayInTheUsersCalendar()
     QFETCH(QString, language);
     QFETCH(int, calendar);
     QFETCH(QString, shown);
-    const auto backToEnglish = language_switch::use(language);
+    const auto backToEnglish = app_language::scoped(language);
     const QString calendarKey = QString::fromLatin1(CalendarPrefs::kCalendarTypeKey);
     h.app->plugins.settings->setValue(calendarKey, calendar);
     const auto calendarBack = qScopeGuard([this, calendarKey] { h.app->plugins.settings->remove(calendarKey); });

@@ -21,7 +21,7 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/permission_gate.h"
-#include "language_switch.h"
+#include "app_language.h"
 #include "presentation/widgets/fields/system_dropdown.h"
 #include "register_harness.h"
 #include "task_wait.h"
@@ -493,7 +493,7 @@ void TstDocumentReview::typeLabels()
     QFETCH(QJsonValue, regType);
     QFETCH(QString, label);
     QFETCH(bool, openable);
-    const auto backToEnglish = language_switch::use(language);
+    const auto backToEnglish = app_language::scoped(language);
     // No number, user or time on the line: its small line is the type alone.
     serveRows(QJsonArray{line(1, 7, {{"regType", regType}, {"number", ""}, {"user", ""}, {"time", ""}})});
     DocumentReviewPage *page = open();
@@ -526,7 +526,7 @@ void TstDocumentReview::typeFilterOffersTheLabelledTypes()
 {
     QFETCH(QString, language);
     QFETCH(QStringList, labels);
-    const auto backToEnglish = language_switch::use(language);
+    const auto backToEnglish = app_language::scoped(language);
     DocumentReviewPage *page = open();
     QVERIFY(page);
     FilterToolbar *toolbar = page->toolbar();

@@ -25,7 +25,7 @@
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 
-#include "language_switch.h"
+#include "app_language.h"
 #include "presentation/widgets/ltr_isolate.h"
 
 #include <QAbstractButton>
@@ -315,7 +315,7 @@ void TstOrderRegisters::totalsChipsInEachLanguage()
 {
     QFETCH(QString, language);
     QFETCH(QStringList, chips);
-    const auto backToEnglish = language_switch::use(language);
+    const auto backToEnglish = app_language::scoped(language);
     h.app->server.setRoute("POST", searchPath(true),
                            FakeReply::json(QJsonArray{orderRow(12, 1250.5, "USD", 0, {{"paid", 30}}),
                                                       orderRow(13, 50, "USD", 2), orderRow(14, 20000, "EUR", 3)}));
@@ -334,7 +334,7 @@ void TstOrderRegisters::totalsChipsInEachLanguage()
 
 void TstOrderRegisters::totalsKeepEachLabelBesideItsFigureRightToLeft()
 {
-    const auto backToEnglish = language_switch::use(QStringLiteral("fa"));
+    const auto backToEnglish = app_language::scoped(QStringLiteral("fa"));
     h.app->server.setRoute("POST", searchPath(true),
                            FakeReply::json(QJsonArray{orderRow(12, 1250.5, "USD", 0, {{"paid", 30}}),
                                                       orderRow(13, 50, "USD", 2)}));

@@ -4,7 +4,7 @@
 
 #include "app_routes.h"
 #include "drawn_text.h"
-#include "language_scope.h"
+#include "app_language.h"
 #include "presentation/theme/app_theme.h"
 #include "core/calendar/calendar_prefs.h"
 #include "core/container/get_it.h"
@@ -195,7 +195,7 @@ private slots:
     void ipAddressReadsAsALeftToRightRunInPersian()
     {
         QFETCH(int, width);
-        const LanguageScope persian(QStringLiteral("fa"));
+        const auto persian = app_language::scoped(QStringLiteral("fa"));
         m_root.resize(width, 800);
         const auto restore = qScopeGuard([this] { m_root.resize(1280, 800); });
         WorkSessionsPage *page = open();

@@ -17,7 +17,7 @@
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
 #include "figure_pairs.h"
-#include "language_scope.h"
+#include "app_language.h"
 #include "presentation/shared/money/money_text.h"
 #include "register_harness.h"
 
@@ -230,7 +230,7 @@ void TstPayForUsList::totalsChip()
 // In Persian each label of the totals chip stands beside its own figure.
 void TstPayForUsList::totalsChipKeepsItsPairsRightToLeft()
 {
-    const LanguageScope persian(QStringLiteral("fa"));
+    const auto persian = app_language::scoped(QStringLiteral("fa"));
     h.app->server.setRoute("POST", totalsPath,
                            FakeReply::json(QJsonArray{QJsonObject{{"crySymbol", "USD"}, {"totalPaid", 1700},
                                                                   {"totalBalance", -200}, {"totalAmount", 1500}}}));
