@@ -86,7 +86,9 @@ private slots:
             QTRY_VERIFY2(stop->isEnabled(), qPrintable(describe(stop)));
             // Again if the page put its first field in focus meanwhile, as it
             // does once it has started.
-            for (int tries = 0; tries < 2 && !stop->hasFocus(); ++tries) {
+            for (int tries = 0; tries < 3 && !stop->hasFocus(); ++tries) {
+                // A focus moved off a field may start a load that holds the button again.
+                QTRY_VERIFY2(!TestApp::requestsInFlight() && stop->isEnabled(), qPrintable(describe(stop)));
                 stop->setFocus(Qt::TabFocusReason);
                 // As a Tab press leaves it: the window knows the keyboard moved the focus.
                 stop->window()->setAttribute(Qt::WA_KeyboardFocusChange);
@@ -111,6 +113,7 @@ private slots:
                     window->activateWindow();
                     QVERIFY(QTest::qWaitForWindowActive(window));
                 }
+                QTRY_VERIFY2(!TestApp::requestsInFlight() && stop->isEnabled(), qPrintable(describe(stop)));
                 stop->setFocus(Qt::TabFocusReason);
                 window->setAttribute(Qt::WA_KeyboardFocusChange);
                 QCoreApplication::processEvents();
