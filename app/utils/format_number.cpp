@@ -4,7 +4,6 @@
 
 #include <QLocale>
 
-#include <algorithm>
 
 QString formatNumber(const QVariant &value, int decimals)
 {
@@ -30,15 +29,3 @@ QString formatNumber(const QVariant &value, int decimals)
     return out;
 }
 
-QString formatFigure(const QVariant &value, int maxDecimals)
-{
-    QString text = formatNumber(value, std::clamp(maxDecimals, 0, 8));
-    if (text.contains(QLatin1Char('.'))) {
-        while (text.endsWith(QLatin1Char('0')))
-            text.chop(1);
-        if (text.endsWith(QLatin1Char('.')))
-            text.chop(1);
-    }
-    // A negative whose fraction was all that kept it from zero reads as zero.
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
-}

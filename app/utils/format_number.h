@@ -8,6 +8,3 @@
 // a figure no double holds whole (systemNum's NaN, 1e308) gives a dash.
 QString formatNumber(const QVariant &value, int decimals = 0);
 
-// The same with the number's own fraction digits, up to maxDecimals (clamped
-// to 0..8), trailing fraction zeros dropped: a figure never rounded to whole units.
-QString formatFigure(const QVariant &value, int maxDecimals = 8);

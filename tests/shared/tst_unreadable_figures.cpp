@@ -65,7 +65,7 @@ private slots:
     void serverValues_data()
     {
         QTest::addColumn<QVariant>("value");
-        QTest::addColumn<QString>("shown"); // formatFigure
+        QTest::addColumn<QString>("shown");
         QTest::newRow("1e308") << QVariant(1e308) << kDash;
         QTest::newRow("text 1e308") << QVariant(QStringLiteral("1e308")) << kDash;
         QTest::newRow("text inf") << QVariant(QStringLiteral("inf")) << kDash;
@@ -78,7 +78,6 @@ private slots:
     {
         QFETCH(QVariant, value);
         QFETCH(QString, shown);
-        QCOMPARE(formatFigure(value), shown);
         const QVariant read = systemNum(value);
         QCOMPARE(moneyText(read.isValid() ? read.toDouble() : 0.0), shown);
     }

@@ -9,6 +9,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 QString unreadableFigureText()
 {
     return QStringLiteral("\u2014");
@@ -18,6 +21,9 @@ QString amountText(double value, int maxDecimals)
 {
     if (!systemIsReadableFigure(value))
         return unreadableFigureText();
+    // A negative that rounds to zero (a sum of fractions) reads as zero, not "-0".
+    if (value < 0 && -value < 0.5 * std::pow(10.0, -std::max(maxDecimals, 0)))
+        value = 0.0;
     // The default locale follows the chosen language; read it on every call.
     const QLocale locale;
     QString text = locale.toString(value, 'f', maxDecimals);

@@ -9,6 +9,7 @@
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
 #include "presentation/pages/trading/deal_alert/item_deal.h"
 #include "presentation/shared/banks/banks_account_balance_rail_controller.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "utils/format_number.h"
 
@@ -180,21 +181,28 @@ void TstExactFigures::railAmount()
 
 void TstExactFigures::tomanBalanceFigure_data()
 {
-    // The toman balance writes its figures in Latin digits in every language.
+    // The currency balance writes its figures whole, in the language's digits.
+    QTest::addColumn<QString>("language");
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("whole") << 1500.0 << QStringLiteral("1,500");
-    QTest::newRow("fraction kept") << 88160.25 << QStringLiteral("88,160.25");
-    QTest::newRow("negative fraction") << -1250.5 << QStringLiteral("-1,250.5");
-    QTest::newRow("up to eight digits") << 0.123456789 << QStringLiteral("0.12345679");
-    QTest::newRow("a tiny negative is zero") << -0.000000001 << QStringLiteral("0");
+    QTest::newRow("whole") << "en" << 1500.0 << QStringLiteral("1,500");
+    QTest::newRow("fraction kept") << "en" << 88160.25 << QStringLiteral("88,160.25");
+    QTest::newRow("negative fraction") << "en" << -1250.5 << QStringLiteral("-1,250.5");
+    QTest::newRow("up to eight digits") << "en" << 0.123456789 << QStringLiteral("0.12345679");
+    QTest::newRow("a tiny negative is zero") << "en" << -0.000000001 << QStringLiteral("0");
+    QTest::newRow("a sum of fractions is zero") << "en" << (0.1 + 0.2 - 0.3) * -1 << QStringLiteral("0");
+    QTest::newRow("Persian, fraction kept")
+        << "fa" << 88160.25 << QStringLiteral("\u06F8\u06F8\u066C\u06F1\u06F6\u06F0\u066B\u06F2\u06F5");
+    QTest::newRow("Persian, a tiny negative is zero") << "fa" << -0.000000001 << QStringLiteral("\u06F0");
 }
 
 void TstExactFigures::tomanBalanceFigure()
 {
+    QFETCH(QString, language);
     QFETCH(double, value);
     QFETCH(QString, shown);
-    QCOMPARE(formatFigure(value), shown);
+    useLanguage(language);
+    QCOMPARE(amountText(value, 8), shown);
 }
 
 QTEST_MAIN(TstExactFigures)

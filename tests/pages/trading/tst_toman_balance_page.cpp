@@ -19,6 +19,7 @@
 #include "presentation/widgets/page/system_page_scaffold.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
+#include "app_language.h"
 #include "sheet_test_helpers.h"
 #include "toman_balance_harness.h"
 
@@ -322,19 +323,33 @@ void TstTomanBalancePage::lineOpensStatementAndShareSendsSummary()
 void TstTomanBalancePage::readsInBothDirections_data()
 {
     QTest::addColumn<QString>("locale");
-    QTest::newRow("en") << "en";
-    QTest::newRow("fa") << "fa";
+    // The figures and counts in the language's digits.
+    QTest::addColumn<QString>("debtor");
+    QTest::addColumn<QString>("creditor");
+    QTest::addColumn<QString>("net");
+    QTest::addColumn<QString>("counted");
+    QTest::newRow("en") << "en" << "1,500" << "-900" << "600.5" << "(7)";
+    QTest::newRow("fa") << "fa" << QStringLiteral("\u06F1\u066C\u06F5\u06F0\u06F0") << QStringLiteral("\u200E\u2212\u06F9\u06F0\u06F0")
+                        << QStringLiteral("\u06F6\u06F0\u06F0\u066B\u06F5") << QStringLiteral("(\u06F7)");
 }
 
 void TstTomanBalancePage::readsInBothDirections()
 {
     QFETCH(QString, locale);
+    QFETCH(QString, debtor);
+    QFETCH(QString, creditor);
+    QFETCH(QString, net);
+    QFETCH(QString, counted);
     const bool rtl = locale == QLatin1String("fa");
-    LocalizationScope::instance()->setLocale(locale);
-    QGuiApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    QLocale::setDefault(QLocale(rtl ? QStringLiteral("fa_IR") : QStringLiteral("en_US")));
+    const auto english = app_language::scoped(locale);
+    // Fractions a double sums inexactly: the net reads 600.5 all the same.
     h.customersBody = QJsonArray{TomanBalanceHarness::account(11, "Ali", {{2, 1500}}),
-                                 TomanBalanceHarness::account(12, "Bahar", {{2, -900}})};
+                                 TomanBalanceHarness::account(12, "Bahar", {{2, -900}}),
+                                 TomanBalanceHarness::account(13, "Cyrus", {{2, 0.1}}),
+                                 TomanBalanceHarness::account(14, "Dara", {{2, 0.2}}),
+                                 TomanBalanceHarness::account(15, "Elham", {{2, 0.2}}),
+                                 TomanBalanceHarness::account(16, "Farid", {{2, -0.5}}),
+                                 TomanBalanceHarness::account(17, "Golnar", {{2, 0.5}})};
     TomanBalancePage *page = open();
     QVERIFY(page);
     QCOMPARE(page->layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
@@ -343,11 +358,13 @@ void TstTomanBalancePage::readsInBothDirections()
 
     // A debtor balance red, a creditor one green, in the lines and the net.
     const RecordCardsModel *lines = page->section(0)->model();
-    QCOMPARE(lines->card(0).amount, QStringLiteral("1,500"));
+    QCOMPARE(lines->card(0).amount, debtor);
     QCOMPARE(lines->card(0).amountColor, dcDebitColor);
-    QCOMPARE(lines->card(1).amount, QStringLiteral("-900"));
+    QCOMPARE(lines->card(1).amount, creditor);
     QCOMPARE(lines->card(1).amountColor, dcCreditColor);
-    QCOMPARE(page->heroAmount()->text(), QStringLiteral("600"));
+    QCOMPARE(page->heroAmount()->text(), net);
+    QVERIFY2(page->breakdownLine(0)->labelView()->text().endsWith(counted),
+             qPrintable(page->breakdownLine(0)->labelView()->text()));
     QCOMPARE(colorOf(page->heroAmount()), dcDebitColor);
     QCOMPARE(page->heroSide()->text(), AppLocalizations::of().debtor());
     // Amounts read left to right in every language.

@@ -22,7 +22,6 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/plain_label.h"
-#include "utils/format_number.h"
 
 #include <QAction>
 #include <QFrame>
@@ -45,7 +44,7 @@ QString tbCss(const QColor &color)
 // An amount with its own digits (up to 8), never rounded to whole units.
 QString tbAmount(double value, int decimals = 8)
 {
-    return formatFigure(value, decimals);
+    return amountText(value, decimals);
 }
 
 // The white card every summary block sits in.
@@ -322,7 +321,7 @@ void TomanBalancePage::renderSummary()
     m_heroSide->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(tbCss(grandColor)));
 
     const auto counted = [](const QString &label, qsizetype count) {
-        return label + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+        return label + QStringLiteral(" (") + wholeNumberText(count) + QLatin1Char(')');
     };
     m_breakdown[0]->set(counted(l10n.tbCustomers(), c->customerHits().size()), tbAmount(c->customersTotal()),
                         plAmountColor(c->customersTotal()));

@@ -8,7 +8,6 @@
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/plain_label.h"
-#include "utils/format_number.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +26,7 @@ RecordCard tbLineRow(const QVariantMap &row)
     const double balance = row.value(QStringLiteral("balance")).toDouble();
     RecordCard line;
     line.title = row.value(QStringLiteral("name")).toString();
-    line.amount = formatFigure(balance);
+    line.amount = amountText(balance, 8);
     line.amountColor = plAmountColor(balance);
     line.amountBold = true;
     line.endIcon = RecordCard::EndIcon::chevron;
@@ -105,7 +104,7 @@ void TomanBalanceSection::setLines(const QList<TbBalanceHit> &hits, const QStrin
     const int count = int(hits.size());
     const double total = TomanBalancePageController::sumOf(hits);
     m_title->setText(m_titleText + itemSeparator() + l10n.tbAccountsCount(count));
-    m_total->setText(formatFigure(total));
+    m_total->setText(amountText(total, 8));
     m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 700;")
                                .arg(tbSectionColorCss(plAmountColor(total))));
 
