@@ -36,6 +36,7 @@
 #include "keyboard_driver.h"
 #include "reading_order.h"
 #include "voucher_form_routes.h"
+#include "app_language.h"
 
 #include <QAbstractButton>
 #include <QHeaderView>
@@ -158,13 +159,32 @@ QList<SystemSearchSelect *> selectsOf(QWidget *page)
     }
     return out;
 }
+// The program's face, palette and style for the language, whatever the
+// machine's own fonts (a Persian machine locale picks another default face);
+// the guard puts the plain look back.
+[[nodiscard]] auto programLook(const QString &language)
+{
+    const QFont font = QApplication::font();
+    const QPalette palette = QApplication::palette();
+    AppThemes::appTheme(QLocale(language)).applyTo(*qApp);
+    return qScopeGuard([font, palette] {
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(font);
+        QApplication::setPalette(palette);
+    });
+}
 } // namespace
 
 class TstVoucherFrameFit : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { QVERIFY(window.open()); }
+    void initTestCase()
+    {
+        // The program's own faces, as it registers them at start.
+        AppThemes::registerFonts();
+        QVERIFY(window.open());
+    }
     void init()
     {
         // Any voucher asked for by the plain number: a bare record, enough to show it loaded.
@@ -240,8 +260,9 @@ void TstVoucherFrameFit::toolbarIsOneRow()
     QFETCH(qint64, voucher);
     QFETCH(QString, language);
     QFETCH(QSize, size);
-    LocalizationScope::instance()->setLocale(language);
-    qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    // As the program sets it: texts, direction, the number format and the look.
+    const auto shownIn = app_language::scoped(language);
+    const auto look = programLook(language);
     window.root().resize(size);
     QVERIFY(Router::instance().offAllNamed(route));
     QWidget *page = Router::instance().currentPage();
@@ -314,8 +335,8 @@ void TstVoucherFrameFit::balancesInTheSidePanel()
     QFETCH(QString, language);
     QFETCH(QSize, size);
     const bool persian = language == QLatin1String("fa");
-    LocalizationScope::instance()->setLocale(language);
-    qApp->setLayoutDirection(persian ? Qt::RightToLeft : Qt::LeftToRight);
+    // As the program sets it: texts, direction and the number format.
+    const auto shownIn = app_language::scoped(language);
     window.root().resize(size);
     QVERIFY(Router::instance().offAllNamed(route));
     QWidget *page = Router::instance().currentPage();
@@ -377,9 +398,8 @@ void TstVoucherFrameFit::balancesInTheSidePanel()
 
 QWidget *TstVoucherFrameFit::openWithBalances(const QString &route, const QString &language, QSize size)
 {
-    const bool persian = language == QLatin1String("fa");
-    LocalizationScope::instance()->setLocale(language);
-    qApp->setLayoutDirection(persian ? Qt::RightToLeft : Qt::LeftToRight);
+    // As the program sets it, for the rest of the case: texts, direction and the number format.
+    app_language::show(language);
     window.root().resize(size);
     if (!Router::instance().offAllNamed(route))
         return nullptr;
@@ -453,8 +473,8 @@ void TstVoucherFrameFit::moneyOnTheFirstScreen()
     QFETCH(bool, rate);
     QFETCH(QString, language);
     QFETCH(QSize, size);
-    LocalizationScope::instance()->setLocale(language);
-    qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    // As the program sets it: texts, direction and the number format.
+    const auto shownIn = app_language::scoped(language);
     window.root().resize(size);
     QVERIFY(Router::instance().offAllNamed(route));
     QWidget *page = Router::instance().currentPage();
@@ -510,14 +530,7 @@ void TstVoucherFrameFit::journalTotalsInView()
     QFETCH(int, rows);
     QFETCH(QString, language);
     QFETCH(QSize, size);
-    const QFont font = QApplication::font();
-    const QPalette palette = QApplication::palette();
-    AppThemes::appTheme(QLocale(language)).applyTo(*qApp);
-    const auto plain = qScopeGuard([font, palette] {
-        qApp->setStyleSheet(QString());
-        QApplication::setFont(font);
-        QApplication::setPalette(palette);
-    });
+    const auto look = programLook(language);
     // The first row debits what the others credit, 100 each.
     QJsonArray lines{QJsonObject{{"aid", 44}, {"debit", 100.0 * (rows - 1)}, {"credit", 0}, {"description", "rent"}}};
     for (int row = 1; row < rows; ++row)
@@ -532,8 +545,8 @@ void TstVoucherFrameFit::journalTotalsInView()
         return std::nullopt;
     });
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    LocalizationScope::instance()->setLocale(language);
-    qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
+    // As the program sets it: texts, direction and the number format.
+    const auto shownIn = app_language::scoped(language);
     window.root().resize(size);
     QVERIFY(Router::instance().offAllNamed(JournalRoutes::journalVoucher, QVariantMap{{"number", number}}));
     auto *page = qobject_cast<JournalVoucherPage *>(Router::instance().currentPage());

@@ -42,6 +42,8 @@ private slots:
     {
         m_app = std::make_unique<TestApp>();
         m_app->signIn();
+        // The labels read in English digits whatever the machine's locale.
+        app_language::use(QStringLiteral("en"));
     }
     void init() { m_app->server.reset(); }
     void cleanupTestCase() { m_app.reset(); }

@@ -25,18 +25,23 @@ inline void use(const QString &code)
     KovraAppController(nullptr).changeLocale(code);
 }
 
-// The language for one case, set as use() sets it but kept nowhere: needs no
-// signed-in app. The guard it answers puts English back.
-[[nodiscard]] inline auto scoped(const QString &code)
+// The language as use() sets it but kept nowhere, for the rest of the case:
+// needs no signed-in app.
+inline void show(const QString &code)
 {
-    const QLocale before;
     LocalizationScope::instance()->setLocale(code);
     QLocale::setDefault(QLocale(KovraAppController::formattingLocaleFor(code)));
     QGuiApplication::setLayoutDirection(KovraAppController::layoutDirectionFor(code));
+}
+
+// The same for one scope: the guard it answers puts English back.
+[[nodiscard]] inline auto scoped(const QString &code)
+{
+    const QLocale before;
+    show(code);
     return qScopeGuard([before] {
-        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        show(QStringLiteral("en"));
         QLocale::setDefault(before);
-        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     });
 }
 

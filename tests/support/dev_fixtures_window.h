@@ -13,6 +13,7 @@
 #include "test_app.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTest>
 
 #include <memory>
@@ -57,6 +58,7 @@ public:
         Router::instance().clear();
         LocalizationScope::instance()->setLocale(QStringLiteral("en"));
         qApp->setLayoutDirection(Qt::LeftToRight);
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
     }
 
     // Once the test case is through.

@@ -76,6 +76,8 @@ VoucherFrameBar::VoucherFrameBar(VoucherFrameBarController *controller, QWidget 
     // The caption would double the row's height: the field names itself.
     m_number->label()->hide();
     m_number->setFixedWidth(150);
+    // Room for a twelve-digit number when the row is full.
+    OpsFormShell::narrowWhenNarrow(m_number, 124);
     if (QLineEdit *edit = m_number->lineEdit()) {
         // A number of its own name is asked for by that name.
         edit->setPlaceholderText(options.numberLabel.isEmpty() ? l.bkEnterVoucherNo() : m_numberLabel);

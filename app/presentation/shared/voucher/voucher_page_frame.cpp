@@ -38,6 +38,7 @@ VoucherPageFrame::VoucherPageFrame(VoucherFormController *form, const QString &r
             c->setOpenNewAfterSave(on);
     });
     m_openNew->setObjectName(prefix + QStringLiteral("OpenNewSwitch"));
+    OpsFormShell::wrapWhenNarrow(m_openNew->titleLabel());
     // Shown with the page; hidden for good where a create has no such choice.
     if (!form->kind().offersOpenNew)
         m_openNew->hide();

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -237,6 +238,31 @@ const char *kFullWidth = "kitFullWidth";
 const char *kDropped = "kitDropWhenNarrow";
 const char *kFullMinimum = "kitFullMinimumWidth";
 const char *kFullMaximum = "kitFullMaximumWidth";
+const char *kWrapped = "kitWrapWhenNarrow";
+const char *kNarrowWidth = "kitNarrowWidth";
+const char *kWideWidth = "kitWideWidth";
+
+// The width of a label's text on one line.
+int oneLineWidth(const QLabel *label)
+{
+    const QMargins margins = label->contentsMargins();
+    return label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + margins.left()
+           + margins.right() + 1;
+}
+
+// The width of a label's text broken once, at the space that leaves the
+// longer of its two lines the shortest; its one line when it has no space.
+int twoLineWidth(const QLabel *label)
+{
+    const QString text = label->text();
+    const QFontMetrics metrics = label->fontMetrics();
+    int best = metrics.horizontalAdvance(text);
+    for (qsizetype at = text.indexOf(QLatin1Char(' ')); at > 0; at = text.indexOf(QLatin1Char(' '), at + 1)) {
+        best = std::min(best, std::max(metrics.horizontalAdvance(text.left(at)),
+                                       metrics.horizontalAdvance(text.mid(at + 1))));
+    }
+    return oneLineWidth(label) - metrics.horizontalAdvance(text) + best;
+}
 
 int fullRowWidth(QLayoutItem *item);
 
@@ -274,6 +300,12 @@ int fullRowWidth(QLayoutItem *item)
     QWidget *widget = item->widget();
     if (!widget)
         return item->layout() ? fullRowWidth(item->layout()) : item->sizeHint().width();
+    // A part that narrows at its full width.
+    if (const QVariant wide = widget->property(kWideWidth); wide.isValid())
+        return wide.toInt();
+    // A label that wraps when narrow at its one line.
+    if (auto *label = qobject_cast<QLabel *>(widget); label && label->property(kWrapped).toBool())
+        return oneLineWidth(label);
     // A dropped part at the width it takes when it shows.
     if (widget->property(kDropped).toBool()) {
         const QVariant minimum = widget->property(kFullMinimum);
@@ -311,6 +343,22 @@ void OpsFormShell::dropWhenNarrow(QWidget *part)
         part->setProperty(kDropped, true);
 }
 
+void OpsFormShell::wrapWhenNarrow(QLabel *label)
+{
+    if (label)
+        label->setProperty(kWrapped, true);
+}
+
+void OpsFormShell::narrowWhenNarrow(QWidget *part, int width)
+{
+    if (!part)
+        return;
+    // Its fixed width, or the width it asks for.
+    part->setProperty(kWideWidth, part->minimumWidth() == part->maximumWidth() ? part->minimumWidth()
+                                                                                : part->sizeHint().width());
+    part->setProperty(kNarrowWidth, width);
+}
+
 void OpsFormShell::iconOnlyWhenNarrow(QAbstractButton *button)
 {
     if (!button)
@@ -341,6 +389,22 @@ void OpsFormShell::applyCompact()
         }
         part->setMinimumWidth(m_compact ? 0 : part->property(kFullMinimum).toInt());
         part->setMaximumWidth(m_compact ? 0 : part->property(kFullMaximum).toInt());
+    }
+    for (QWidget *part : m_toolbar->findChildren<QWidget *>()) {
+        if (const QVariant narrow = part->property(kNarrowWidth); narrow.isValid())
+            part->setFixedWidth(m_compact ? narrow.toInt() : part->property(kWideWidth).toInt());
+    }
+    for (QLabel *label : m_toolbar->findChildren<QLabel *>()) {
+        if (!label->property(kWrapped).toBool())
+            continue;
+        label->ensurePolished();
+        label->setWordWrap(m_compact);
+        if (m_compact)
+            label->setFixedWidth(twoLineWidth(label));
+        else {
+            label->setMinimumWidth(0);
+            label->setMaximumWidth(QWIDGETSIZE_MAX);
+        }
     }
     const QList<QAbstractButton *> buttons = m_toolbar->findChildren<QAbstractButton *>();
     for (QAbstractButton *button : buttons) {

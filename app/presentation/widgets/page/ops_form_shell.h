@@ -6,6 +6,7 @@
 
 class CustomButton;
 class QAbstractButton;
+class QLabel;
 class QBoxLayout;
 class QHBoxLayout;
 class QPushButton;
@@ -68,6 +69,11 @@ public:
     // Then this part of the toolbar (a line that repeats what the toolbar
     // shows otherwise) takes no room either; its text stays for readers.
     static void dropWhenNarrow(QWidget *part);
+    // Then this label (a switch's) reads on two lines, broken where its two
+    // lines are the most even, so it keeps its words in half the room.
+    static void wrapWhenNarrow(QLabel *label);
+    // Then this fixed-width part takes width instead.
+    static void narrowWhenNarrow(QWidget *part, int width);
     bool toolbarIsCompact() const { return m_compact; }
 
     // Makes a form button fit the toolbar: its text's width, the toolbar's height, no margin below.
