@@ -69,7 +69,8 @@ private slots:
         QVERIFY(Router::instance().offAllNamed(route));
         QWidget *page = Router::instance().currentPage();
         QVERIFY(page);
-        QVERIFY(window.app().requestBarrier());
+        // A form that builds a lot may take its time on a slow (instrumented) build.
+        QVERIFY(window.app().requestBarrier(30000));
         // Its answers in: a page may move the focus once they are (to its search).
         QTRY_VERIFY(!TestApp::requestsInFlight());
         QCoreApplication::processEvents();

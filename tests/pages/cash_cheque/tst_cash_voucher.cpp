@@ -519,8 +519,9 @@ void TstCashVoucher::createWithoutIdIsNotSentTwice()
     auto *save = m_page->formActions()->findChild<CustomButton *>(QStringLiteral("ccSave"));
     QTest::mouseClick(save->button(), Qt::LeftButton);
     QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Saved successfully")});
+    // The form turns read-only once the save has ended, which may be after its message.
+    QTRY_VERIFY(m_controller->readOnly());
     QCOMPARE(m_controller->id(), std::nullopt);
-    QVERIFY(m_controller->readOnly());
     QVERIFY(!m_page->bar()->editButton()->isVisible());
     m_controller->unlockEdit();
     QVERIFY(m_controller->readOnly());
