@@ -32,20 +32,15 @@ QCoro::Task<bool> AccountStatusSwitch::toggle(Change change)
     const QString path = change.active ? ApiEndpoints::acTableDeactivate(change.account)
                                        : ApiEndpoints::acTableActivate(change.account);
     const bool wanted = !change.active;
-    RecordFormController *owner = form;
-    WritePath::Write write;
-    write.send = [path] { return ServerConnection::system()->put(path, QVariantMap()); };
-    // The path is the form's own: its look-up never outlives the form.
-    write.lookUp = [owner, recordPath = change.recordPath, wanted, show = change.show] {
-        return owner->lookUpRecord(recordPath, [wanted, show](const QVariantMap &record) {
+    QCoro::Task<bool> sending = form->writeBeside(
+        [path] { return ServerConnection::system()->put(path, QVariantMap()); }, change.recordPath,
+        [wanted, show = change.show](const QVariantMap &record) {
             const bool active = isActive(record.value(QStringLiteral("accountStatus")));
             if (show)
                 show(active);
             return active == wanted ? PostInDoubt::Found::taken : PostInDoubt::Found::notTaken;
-        });
-    };
-    write.fallback = loc.homeCreateFailed();
-    QCoro::Task<std::optional<QVariant>> sending = form->writes()->runShown(std::move(write));
-    const std::optional<QVariant> answer = co_await std::move(sending);
-    co_return answer.has_value();
+        },
+        loc.homeCreateFailed());
+    const bool answered = co_await std::move(sending);
+    co_return answered;
 }

@@ -215,6 +215,19 @@ QCoro::Task<PostInDoubt::Found> RecordFormController::lookUpRecord(QString path,
     co_return judge(repository->asMap(read.value()));
 }
 
+QCoro::Task<bool> RecordFormController::writeBeside(WritePath::Send send, QString path, Judge judge,
+                                                   QString fallback)
+{
+    WritePath::Write write;
+    write.send = std::move(send);
+    // The path is the form's own: its look-up never outlives the form.
+    write.lookUp = [this, path, judge] { return lookUpRecord(path, judge); };
+    write.fallback = std::move(fallback);
+    QCoro::Task<std::optional<QVariant>> sending = m_writes->runShown(std::move(write));
+    const std::optional<QVariant> answer = co_await std::move(sending);
+    co_return answer.has_value();
+}
+
 QCoro::Task<void> RecordFormController::retry()
 {
     if (m_life.busy())

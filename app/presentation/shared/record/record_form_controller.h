@@ -102,6 +102,9 @@ public:
     // The rest of the form, typed values included, stays as it is.
     using Judge = std::function<PostInDoubt::Found(const QVariantMap &record)>;
     QCoro::Task<PostInDoubt::Found> lookUpRecord(QString path, Judge judge);
+    // One such write: sent by send, looked up by reading path again for judge;
+    // true once answered.
+    QCoro::Task<bool> writeBeside(WritePath::Send send, QString path, Judge judge, QString fallback);
     // Why the last load failed (the server's message); empty once a record
     // loads, New or a save.
     const QString &loadError() const { return m_lookups->loadError(); }

@@ -237,18 +237,10 @@ QCoro::Task<void> CompanyProfileController::deleteLogo()
 
 QCoro::Task<bool> CompanyProfileController::writeLogo(WritePath::Send send)
 {
-    WritePath::Write write;
-    write.send = std::move(send);
     // The logo as the server holds it now, on screen for the user to judge.
-    write.lookUp = [this] {
-        return lookUpRecord(kCpProfilePath, [this](const QVariantMap &record) {
-            m_logo = logoOf(record);
-            notify();
-            return PostInDoubt::Found::shown;
-        });
-    };
-    write.fallback = SystemFeatureController::errorText(QString());
-    QCoro::Task<std::optional<QVariant>> sending = writes()->runShown(std::move(write));
-    const std::optional<QVariant> answer = co_await std::move(sending);
-    co_return answer.has_value();
+    return writeBeside(std::move(send), kCpProfilePath, [this](const QVariantMap &record) {
+        m_logo = logoOf(record);
+        notify();
+        return PostInDoubt::Found::shown;
+    }, SystemFeatureController::errorText(QString()));
 }

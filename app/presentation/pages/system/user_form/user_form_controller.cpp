@@ -449,22 +449,14 @@ QCoro::Task<void> UserFormController::clearPhoto()
 
 QCoro::Task<bool> UserFormController::writePhoto(qint64 user, WritePath::Send send)
 {
-    WritePath::Write write;
-    write.send = std::move(send);
     // The user's photo as the server holds it now, on screen for the user to judge.
-    write.lookUp = [this, user] {
-        return lookUpRecord(ApiEndpoints::userFull(user), [this, user](const QVariantMap &record) {
-            if (id() == user) {
-                m_photo = photoOf(record);
-                notify();
-            }
-            return PostInDoubt::Found::shown;
-        });
-    };
-    write.fallback = SystemFeatureController::errorText(QString());
-    QCoro::Task<std::optional<QVariant>> sending = writes()->runShown(std::move(write));
-    const std::optional<QVariant> answer = co_await std::move(sending);
-    co_return answer.has_value();
+    return writeBeside(std::move(send), ApiEndpoints::userFull(user), [this, user](const QVariantMap &record) {
+        if (id() == user) {
+            m_photo = photoOf(record);
+            notify();
+        }
+        return PostInDoubt::Found::shown;
+    }, SystemFeatureController::errorText(QString()));
 }
 
 void UserFormController::openPermissions()
