@@ -267,6 +267,9 @@ QCoro::Task<std::optional<QString>> DownloadManager::fetchAndSave(QByteArray met
     request.method = method;
     request.path = url.toString(QUrl::FullyEncoded);
     request.rawBytes = true;
+    // A page where a file is expected (a portal's sign-in) is a failure,
+    // never saved as the file; a print page is a page.
+    request.fileExpected = saveAs != SaveAs::printPage;
     request.followRedirects = false;
     if (body) {
         request.data = *body;
@@ -315,8 +318,10 @@ QCoro::Task<std::optional<QString>> DownloadManager::fetchAndSave(QByteArray met
         // arrived: a POST that was answered, or may have been, ends here.
         if (method != "GET" && (answer || outcome.failure->requestSent))
             break;
-        // A reply the client refused (over the size limit) would only be refused again.
-        if (!answer && outcome.failure->kind == HttpFailure::Kind::BadResponse)
+        // A reply the client refused (over the size limit, a page for a
+        // file) would only be refused again.
+        if (outcome.failure->kind == HttpFailure::Kind::BadResponse
+            && (!answer || (answer->status >= 200 && answer->status < 300)))
             break;
         if (attempt == kMaxAttempts)
             break;
@@ -327,8 +332,10 @@ QCoro::Task<std::optional<QString>> DownloadManager::fetchAndSave(QByteArray met
 
     if (!outcome.ok()) {
         const std::optional<HttpResponse> &answer = outcome.failure->response;
-        logFailure(answer ? QStringLiteral("Unexpected status: %1").arg(answer->status)
-                          : outcome.failure->description);
+        const bool refused = answer && answer->status >= 200 && answer->status < 300;
+        logFailure(refused  ? outcome.failure->detail
+                   : answer ? QStringLiteral("Unexpected status: %1").arg(answer->status)
+                            : outcome.failure->description);
         co_return std::nullopt;
     }
     const int status = outcome.response->status;

@@ -264,7 +264,10 @@ void TestHttpStack::errorMessageExtraction_data()
     QTest::newRow("errorMessage") << 400 << json << QByteArray(R"({"errorMessage":"em"})") << 400 << "em";
     QTest::newRow("nested detail") << 400 << json << QByteArray(R"({"error":{"detail":"inner"}})") << 400 << "inner";
     QTest::newRow("empty message kept") << 400 << json << QByteArray(R"({"message":"","msg":"x"})") << 400 << "";
-    QTest::newRow("text body") << 502 << QByteArray("text/html") << QByteArray("<h1>Bad gateway</h1>") << 502 << "<h1>Bad gateway</h1>";
+    QTest::newRow("text body") << 400 << QByteArray("text/plain") << QByteArray("Bad amount") << 400 << "Bad amount";
+    // A page is never the message: the status's own words are.
+    QTest::newRow("page body") << 502 << QByteArray("text/html") << QByteArray("<h1>Bad gateway</h1>") << 502
+                               << AppLocalizations::of().netServerStatus(502);
     QTest::newRow("blank object") << 500 << json << QByteArray("{}") << 500 << AppLocalizations::of().netServerStatus(500);
 }
 
@@ -305,7 +308,7 @@ void TestHttpStack::brokenRepliesGiveClearErrors()
     QVERIFY(result.isFailure());
     QVERIFY(!result.error().messageOr({}).isEmpty());
     if (kind == 1)
-        QCOMPARE(result.error().messageOr({}), QStringLiteral("<html>oops</html>"));
+        QCOMPARE(result.error().messageOr({}), AppLocalizations::of().netServerStatus(500));
     // A write that reached the server is not sent again (one attempt logged).
     QCOMPARE(LogService::lines().size(), 1);
     QCOMPARE(app->server.count("POST", path), 1);
@@ -744,7 +747,7 @@ void TestHttpStack::successThatIsNotTheAnswer_data()
                                               << QByteArray("{\"id\": 4}") << false;
     QTest::newRow("no type over a list") << QByteArray("GET") << "rows" << 200 << QByteArray() << QByteArray("[]")
                                          << false;
-    QTest::newRow("nothing over a list") << QByteArray("GET") << "rows" << 204 << QByteArray() << QByteArray() << false;
+    QTest::newRow("nothing over a list") << QByteArray("GET") << "rows" << 204 << QByteArray() << QByteArray() << true;
     QTest::newRow("nothing over a delete") << QByteArray("DELETE") << "write" << 204 << QByteArray() << QByteArray()
                                            << true;
     QTest::newRow("blank text over a change") << QByteArray("PATCH") << "write" << 200 << QByteArray("text/plain")

@@ -397,7 +397,8 @@ void FakeServer::send(QTcpSocket *socket, const FakeReply &reply, const QByteArr
         return;
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Fake\r\n";
-    head += "Content-Type: " + reply.contentType + "\r\n";
+    if (!reply.contentType.isEmpty()) // a 204 as servers send it: no type at all
+        head += "Content-Type: " + reply.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     for (const auto &h : reply.headers)
         head += h.first + ": " + h.second + "\r\n";

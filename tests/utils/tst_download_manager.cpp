@@ -60,6 +60,8 @@ private slots:
     void printPagesAreWrittenWithoutScripts();
     void existingFilesAreNeverReplaced();
     void oversizedReplyIsStoppedOnce();
+    void fileAnsweredByAPageSavesNothing_data();
+    void fileAnsweredByAPageSavesNothing();
     void baseNames_data();
     void baseNames();
     void shareFolderRefusesAPlantedLink();
@@ -391,6 +393,50 @@ void TestDownloadManager::oversizedReplyIsStoppedOnce()
     QVERIFY(!file);
     // Refused, not asked again, and nothing half-written left behind.
     QCOMPARE(app->server.count("GET", path), 1);
+    QCOMPARE(QDir(app->plugins.folders->downloads).entryList(QDir::Files), QStringList());
+}
+
+void TestDownloadManager::fileAnsweredByAPageSavesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    const QByteArray portal = "<html><body>Sign in to the hotel Wi-Fi</body></html>";
+    const QByteArray html = "text/html; charset=utf-8";
+    const QByteArray bytes = "application/octet-stream";
+    QTest::newRow("list spreadsheet, page") << "list" << html << portal;
+    QTest::newRow("list spreadsheet, page called a file") << "list" << bytes << "\n " + portal;
+    QTest::newRow("statement spreadsheet, page") << "statement" << html << portal;
+    QTest::newRow("balances spreadsheet, page") << "balances" << html << portal;
+    QTest::newRow("balances spreadsheet, page called a file") << "balances" << bytes << portal;
+    QTest::newRow("pdf, page") << "pdf" << QByteArray("application/pdf") << portal;
+    QTest::newRow("picture, page") << "picture" << html << portal;
+}
+
+// A page where a file is expected (a portal's sign-in, a proxy's notice) is
+// a failure: nothing saved, asked once.
+void TestDownloadManager::fileAnsweredByAPageSavesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    const FakeReply page = FakeReply::raw(body, 200, contentType);
+    app->server.setRoute("*", api(QStringLiteral("/*")), page);
+    std::optional<QString> file;
+    if (kind == QLatin1String("list"))
+        file = TestApp::run(DownloadManager::downloadBanksListExport(QStringLiteral("/exports/daily-trades"),
+                                                                     QStringLiteral("daily"), 2, QVariantMap{{"brid", 3}}));
+    else if (kind == QLatin1String("statement"))
+        file = TestApp::run(DownloadManager::downloadTransactionsExport(QVariantMap{{"brid", 3}}, 0, false));
+    else if (kind == QLatin1String("balances"))
+        file = TestApp::run(DownloadManager::downloadBankCashBalancesExcel(3));
+    else if (kind == QLatin1String("pdf"))
+        file = TestApp::run(DownloadManager::downloadGetBlob(QStringLiteral("/prints/7"), QStringLiteral("voucher"),
+                                                             QStringLiteral("pdf")));
+    else
+        file = TestApp::run(DownloadManager::downloadGetFile(QStringLiteral("/scans/4"), QStringLiteral("scan")));
+    QVERIFY(!file);
+    QCOMPARE(app->server.requests().size(), 1);
     QCOMPARE(QDir(app->plugins.folders->downloads).entryList(QDir::Files), QStringList());
 }
 

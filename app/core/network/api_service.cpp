@@ -55,8 +55,10 @@ QCoro::Task<ApiResult<QVariant>> ApiService::request(HttpMethodE method, QString
     if (!options.contentType.isEmpty())
         request.setHeader("Content-Type", options.contentType);
     request.decodeRows = options.rows;
-    // A read needs its answer; a write may be answered with no content.
-    request.emptyAnswerTaken = method != HttpMethodE::get && !options.rows && !options.expectObject;
+    // A write's answer is read for an id at most, and a number asked for may
+    // come as text: both take text. A list or a record cannot be text.
+    request.textAnswerTaken = (method != HttpMethodE::get || options.text) && !options.rows && !options.expectObject
+        && !options.record;
     if (options.job) {
         request.receiveTimeout = jobReceiveTimeout;
         request.totalTimeout = jobTotalTimeout;

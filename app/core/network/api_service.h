@@ -36,6 +36,11 @@ struct RequestOptions
     bool expectObject = false;
     // The reply is read as rows only: decoded straight to them (HttpRequest::decodeRows).
     bool rows = false;
+    // The reply is read as a number or a text: text that is not JSON is kept
+    // as text, an empty body as the empty text (HttpRequest::textAnswerTaken).
+    bool text = false;
+    // A write's reply read as a record (a search sent as a POST): it must be JSON.
+    bool record = false;
     // Sent as a long job, with its own time-outs.
     std::optional<LongJob> job{};
 };

@@ -375,6 +375,22 @@ QVariant HttpClient::decodeBody(const QByteArray &body, const QByteArray &conten
     return QString::fromUtf8(body);
 }
 
+bool HttpClient::isPage(const QByteArray &body, const QByteArray &contentType)
+{
+    const QByteArray type = contentType.toLower();
+    if (type.contains("text/html") || type.contains("xhtml"))
+        return true;
+    QByteArrayView rest(body);
+    if (rest.startsWith("\xEF\xBB\xBF"))
+        rest = rest.sliced(3);
+    for (const char c : rest) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v')
+            continue;
+        return c == '<';
+    }
+    return false;
+}
+
 QCoro::Task<HttpOutcome> HttpClient::send(HttpRequest request)
 {
     if (request.baseUrl.isEmpty())
@@ -700,16 +716,28 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
         bool malformed = false;
         const bool ok = status >= 200 && status < 300;
         const bool json = contentType.toLower().contains("json");
-        // A success whose body is not JSON (a proxy's or captive portal's
-        // page) is no answer of the server's: read as text it would show as
-        // an empty list or record. Only a call that reads nothing takes an
-        // empty body.
-        const bool notJson = ok && !request.rawBytes && !json && !(request.emptyAnswerTaken && body.trimmed().isEmpty());
-        if (request.rawBytes) {
+        const bool page = isPage(body, contentType);
+        const bool blank = body.trimmed().isEmpty();
+        // What the call cannot take. A page (a proxy's or captive portal's)
+        // is no answer of the server's anywhere. Text is an answer only
+        // where the call reads a number or a word, or nothing; a list takes
+        // an empty body as no rows; a record takes neither.
+        const bool pageRefused = ok && page && (!request.rawBytes || request.fileExpected);
+        const bool textRefused = ok && !request.rawBytes && !page && !json && !request.textAnswerTaken
+            && !(blank && request.decodeRows);
+        if (request.rawBytes && !pageRefused) {
             response.data = body;
-        } else if (notJson) {
+        } else if (pageRefused || textRefused) {
             malformed = true;
-        } else if (ok && request.decodeRows && json) {
+        } else if (page) {
+            // A failed status whose body is a page: the status's own words
+            // are shown, never the page's markup.
+        } else if (ok && !json) {
+            if (request.decodeRows && !request.textAnswerTaken)
+                response.data = QVariant::fromValue(QList<QVariantMap>());
+            else
+                response.data = QString::fromUtf8(body);
+        } else if (ok && request.decodeRows) {
             bool absent = false;
             QList<QVariantMap> rows = jsonDecodeRows(body, &malformed, &absent);
             if (!malformed && !absent)
@@ -723,12 +751,15 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
                 // the client's own words, never the bytes of a stray page.
                 response.data = QVariant();
                 failure.response = response;
-                if (notJson) {
+                if (pageRefused || textRefused) {
                     // Another answer than the server's: asked again, the same
                     // page would come back.
                     failure.kind = Kind::BadResponse;
-                    failure.detail = QStringLiteral("The answer is not JSON (%1, %2 bytes)")
-                                         .arg(QString::fromLatin1(contentType.isEmpty() ? "no type" : contentType))
+                    const QString what = !pageRefused         ? QStringLiteral("The answer is not JSON")
+                                       : request.rawBytes     ? QStringLiteral("The answer is a web page, not the file")
+                                                              : QStringLiteral("The answer is not JSON but a web page");
+                    failure.detail = QStringLiteral("%1 (%2, %3 bytes)")
+                                         .arg(what, QString::fromLatin1(contentType.isEmpty() ? "no type" : contentType))
                                          .arg(body.size());
                     failure.description = AppLocalizations::of().netMalformedReply();
                 } else {

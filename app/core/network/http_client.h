@@ -39,10 +39,14 @@ struct HttpRequest
     // A successful JSON reply decoded straight to its normalised rows
     // (jsonDecodeRows): data holds a QList<QVariantMap>.
     bool decodeRows = false;
-    // A success with an empty body is an answer (a write the server answers
-    // with no content). Otherwise a success must bring JSON: any other body,
-    // an empty one included, fails the request (rawBytes aside).
-    bool emptyAnswerTaken = false;
+    // A success may bring text instead of JSON: a number or a word is kept
+    // as text, an empty body as the empty text (a write, a create answered
+    // with its id, a number asked for). Otherwise a success must bring JSON;
+    // with decodeRows an empty body is no rows. A page (declared HTML, or a
+    // body whose first non-blank character is "<") is never an answer.
+    bool textAnswerTaken = false;
+    // With rawBytes: a file is expected, so a page in its place fails.
+    bool fileExpected = false;
     bool followRedirects = true; // false: a 3xx is handed back as it came
     // Called as the body arrives: bytes so far, announced total (-1 unknown).
     std::function<void(qint64 received, qint64 total)> onDownloadProgress;
@@ -134,6 +138,9 @@ public:
     // Same scheme, host and port (the scheme's default when none is written).
     static bool isSameOrigin(const QUrl &a, const QUrl &b);
     static QVariant decodeBody(const QByteArray &body, const QByteArray &contentType, bool *malformed);
+    // A web page (a proxy's, a portal's): declared HTML, or a body whose
+    // first non-blank character is "<". Never the server's answer nor a file.
+    static bool isPage(const QByteArray &body, const QByteArray &contentType);
 
     // The settings key of the reply size limit, in bytes, and its default.
     static constexpr const char *kReplyLimitKey = "max_reply_bytes";

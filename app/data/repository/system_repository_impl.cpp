@@ -26,9 +26,19 @@ QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::getRows(QString path, QVa
     return m_remote->getRows(std::move(path), std::move(query));
 }
 
+QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::getValue(QString path, QVariantMap query)
+{
+    return m_remote->getValue(std::move(path), std::move(query));
+}
+
 QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::post(QString path, QVariant data)
 {
     return m_remote->post(path, repositoryBodyOrEmptyObject(data));
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::postRecord(QString path, QVariant data)
+{
+    return m_remote->postRecord(path, repositoryBodyOrEmptyObject(data));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::postRows(QString path, QVariant data)

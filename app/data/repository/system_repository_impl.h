@@ -13,7 +13,9 @@ public:
 
     QCoro::Task<ApiResult<QVariant>> get(QString path, QVariantMap query = {}) override;
     QCoro::Task<ApiResult<QVariant>> getRows(QString path, QVariantMap query = {}) override;
+    QCoro::Task<ApiResult<QVariant>> getValue(QString path, QVariantMap query = {}) override;
     QCoro::Task<ApiResult<QVariant>> post(QString path, QVariant data = QVariantMap()) override;
+    QCoro::Task<ApiResult<QVariant>> postRecord(QString path, QVariant data = QVariantMap()) override;
     QCoro::Task<ApiResult<QVariant>> postRows(QString path, QVariant data = QVariantMap()) override;
     QCoro::Task<ApiResult<QVariant>> put(QString path, QVariant data) override;
     QCoro::Task<ApiResult<QVariant>> patch(QString path, QVariant data = QVariantMap()) override;

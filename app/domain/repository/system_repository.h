@@ -27,7 +27,20 @@ public:
     {
         return get(std::move(path), std::move(query));
     }
+    // get() for a reply read as a number or a text: text that is not JSON
+    // comes as text, an empty reply as the empty text (get() refuses both).
+    virtual QCoro::Task<ApiResult<QVariant>> getValue(QString path, QVariantMap query = {})
+    {
+        return get(std::move(path), std::move(query));
+    }
+    // A write's reply is the server's JSON, or text (a created record's id
+    // as "57", a word), or the empty text for no content; a page is a failure.
     virtual QCoro::Task<ApiResult<QVariant>> post(QString path, QVariant data = QVariantMap()) = 0;
+    // post() for a reply read as a record (a search sent as a POST): text fails.
+    virtual QCoro::Task<ApiResult<QVariant>> postRecord(QString path, QVariant data = QVariantMap())
+    {
+        return post(std::move(path), std::move(data));
+    }
     // post() for a reply read only as rows, like getRows().
     virtual QCoro::Task<ApiResult<QVariant>> postRows(QString path, QVariant data = QVariantMap())
     {

@@ -132,6 +132,8 @@ void TstReceiveRemittance::lastNumberProposesTheNext_data()
     QTest::newRow("lastNumber") << FakeReply::json(QJsonObject{{"lastNumber", 41}}) << "42";
     QTest::newRow("number") << FakeReply::json(QJsonObject{{"number", 41}}) << "42";
     QTest::newRow("unreadable") << FakeReply::json(QJsonObject{{"x", "?"}}) << "1";
+    QTest::newRow("number as text") << FakeReply::raw("41", 200, "text/plain") << "42";
+    QTest::newRow("no content") << FakeReply::raw({}, 204, {}) << "1";
 }
 
 void TstReceiveRemittance::lastNumberProposesTheNext()

@@ -97,6 +97,8 @@ private slots:
     void downloadIsSavedUnderItsBaseNameInThePrivateFolder();
     void downloadOfAnotherKindIsNeverOpened_data();
     void downloadOfAnotherKindIsNeverOpened();
+    void downloadAnsweredByAPageSavesNothing_data();
+    void downloadAnsweredByAPageSavesNothing();
     void levelTwoHidesTheGatedButtons();
 
 private:
@@ -551,6 +553,37 @@ void TstBackup::downloadOfAnotherKindIsNeverOpened()
     QCOMPARE(file.permissions() & (QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther), QFile::Permissions());
     QTRY_VERIFY(!page->controller()->working());
     file.remove();
+}
+
+void TstBackup::downloadAnsweredByAPageSavesNothing_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<QByteArray>("body");
+    const QByteArray portal = "<!DOCTYPE html><html><body>Sign in to the hotel Wi-Fi</body></html>";
+    QTest::newRow("declared a page") << QByteArray("text/html; charset=utf-8") << portal;
+    QTest::newRow("a page called a file") << QByteArray("application/octet-stream") << "\r\n " + portal;
+}
+
+// A portal's page in place of the dump is a failure that says so: nothing is
+// saved and nothing offered to open.
+void TstBackup::downloadAnsweredByAPageSavesNothing()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(QByteArray, body);
+    m_app->server.setRoute("GET", kDownload, FakeReply::raw(body, 200, contentType));
+    const QString folder = SafeFiles::shareFolder();
+    QVERIFY(!folder.isEmpty());
+    QFile::remove(QDir(folder).filePath("x.dump"));
+    BackupPage *page = open();
+    QVERIFY(page);
+    QTRY_COMPARE(page->historyList()->cards()->rowCount(), 3);
+    pressRow(page->historyList(), 2);
+    QTest::mouseClick(page->downloadButton(), Qt::LeftButton);
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().netMalformedReply()));
+    QTRY_VERIFY(!page->controller()->working());
+    QCOMPARE(m_app->server.count("GET", kDownload), 1);
+    QCOMPARE(int(m_app->plugins.shareSheet->calls.size()), 0);
+    QVERIFY(!QFile::exists(QDir(folder).filePath("x.dump")));
 }
 
 void TstBackup::levelTwoHidesTheGatedButtons()

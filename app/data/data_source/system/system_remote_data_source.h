@@ -15,7 +15,11 @@ public:
     virtual QCoro::Task<ApiResult<QVariant>> get(QString path, QVariantMap query) = 0;
     // get() for a reply read only as rows: the value holds them, normalised.
     virtual QCoro::Task<ApiResult<QVariant>> getRows(QString path, QVariantMap query) { return get(path, query); }
+    // get() for a reply read as a number or a text (RequestOptions::text).
+    virtual QCoro::Task<ApiResult<QVariant>> getValue(QString path, QVariantMap query) { return get(path, query); }
     virtual QCoro::Task<ApiResult<QVariant>> post(QString path, QVariant data) = 0;
+    // post() for a reply read as a record (RequestOptions::record).
+    virtual QCoro::Task<ApiResult<QVariant>> postRecord(QString path, QVariant data) { return post(path, data); }
     virtual QCoro::Task<ApiResult<QVariant>> postRows(QString path, QVariant data) { return post(path, data); }
     virtual QCoro::Task<ApiResult<QVariant>> put(QString path, QVariant data) = 0;
     virtual QCoro::Task<ApiResult<QVariant>> patch(QString path, QVariant data) = 0;

@@ -24,9 +24,23 @@ QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::getRows(QString pat
     return m_api->request(HttpMethodE::get, std::move(path), std::nullopt, std::move(options), std::move(query));
 }
 
+QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::getValue(QString path, QVariantMap query)
+{
+    RequestOptions options;
+    options.text = true;
+    return m_api->request(HttpMethodE::get, std::move(path), std::nullopt, std::move(options), std::move(query));
+}
+
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::post(QString path, QVariant data)
 {
     co_return co_await m_api->request(HttpMethodE::post, path, data);
+}
+
+QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::postRecord(QString path, QVariant data)
+{
+    RequestOptions options;
+    options.record = true;
+    co_return co_await m_api->request(HttpMethodE::post, path, data, options);
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::postRows(QString path, QVariant data)
@@ -82,6 +96,7 @@ QCoro::Task<ApiResult<QByteArray>> SystemRemoteDataSourceImpl::downloadBytes(QSt
     request.path = path;
     request.query = query;
     request.rawBytes = true;
+    request.fileExpected = true;
     const HttpOutcome outcome = co_await m_client->send(request);
     if (outcome.ok())
         co_return outcome.response->body;

@@ -39,7 +39,7 @@ QCoro::Task<void> PendingVouchersController::load()
     emit changed();
     const QVariantMap body{{QStringLiteral("brid"), ServerConnection::brid()}};
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> post = repository->post(QStringLiteral("/vouchers/search/pending"), body);
+    QCoro::Task<ApiResult<QVariant>> post = repository->postRecord(QStringLiteral("/vouchers/search/pending"), body);
     ApiResult<QVariant> result = co_await std::move(post);
     // An answer overtaken by a later load is dropped.
     if (!self || !m_loads.isLatest(ticket))

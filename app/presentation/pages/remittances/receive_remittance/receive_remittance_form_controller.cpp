@@ -134,7 +134,7 @@ QCoro::Task<void> ReceiveRemittanceFormController::onAgentChanged(std::optional<
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QVariantMap query{{QStringLiteral("agentAid"), *agentAid}};
     const QString path = QStringLiteral("/remitt-receives/last-number/of-agent");
-    QCoro::Task<ApiResult<QVariant>> asking = repository->get(path, query);
+    QCoro::Task<ApiResult<QVariant>> asking = repository->getValue(path, query);
     const ApiResult<QVariant> result = co_await std::move(asking);
     // Another agent's number, or one for a voucher no longer new, is not proposed.
     if (!self || !m_lastNumber.isLatest(ticket) || m_agentAid != agentAid || id() || result.isFailure())
