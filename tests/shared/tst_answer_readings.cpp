@@ -135,7 +135,7 @@ void TstAnswerReadings::eachCallReadsItsAnswer_data()
     const Answer noContent{204, QByteArray(), QByteArray()};
     const Answer emptyOk{200, QByteArray(), QByteArray()};
     const Answer word{200, text, "Deleted"};
-    const auto row = [](const char *name) { return QTest::newRow(name); };
+    const auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
 
     // A list: JSON rows, or none for an empty success; text cannot be a list.
     row("list / JSON") << "list" << Answer{200, json, R"([{"id":12},{"id":13}])"} << "rows 2";

@@ -38,7 +38,10 @@ QCoro::Task<ApiResult<QVariantMap>> DealsRemoteDataSourceImpl::fetchDeals(DealRe
 {
     const QVariant body(_dailyBody(request));
     const QString path = QStringLiteral("/sale-buys/search/daily-transactions");
-    const ApiResult<QVariant> result = co_await m_api->request(HttpMethodE::post, path, body);
+    // A search sent as a POST: its answer must be the server's JSON.
+    RequestOptions options;
+    options.record = true;
+    const ApiResult<QVariant> result = co_await m_api->request(HttpMethodE::post, path, body, options);
     if (result.isFailure())
         co_return ApiResult<QVariantMap>(result.error());
     // Only a bare list is a list of deals; anything else reads as none.
