@@ -238,6 +238,8 @@ private slots:
     void failedLoadNamesTheReport();
     void printAndExportOneAtATime_data();
     void printAndExportOneAtATime();
+    void exportAnsweredByAPageSaysSo_data();
+    void exportAnsweredByAPageSaysSo();
 
 private:
     // Opens the report and waits for its first load to end.
@@ -367,6 +369,37 @@ void TstReportController::printAndExportOneAtATime()
     fireAndForget(action.press(c));
     QTRY_COMPARE(server.count(action.method, api(action.path)), 2);
     QTRY_VERIFY(!busy());
+}
+
+void TstReportController::exportAnsweredByAPageSaysSo_data()
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < actions().size(); ++i) {
+        const Action &action = actions().at(i);
+        if (action.isExport)
+            QTest::newRow(qPrintable(action.route + u' ' + action.path)) << i;
+    }
+}
+
+// A portal's page in place of the spreadsheet: the export says it failed,
+// asked once, and nothing is offered to open.
+void TstReportController::exportAnsweredByAPageSaysSo()
+{
+    QFETCH(int, index);
+    const Action &action = actions().at(index);
+    FakeServer &server = h.app->server;
+    ReportsHarness::setLevel(0);
+    serveOneRowEach(server);
+    server.setRoute(action.method, api(action.path),
+                    FakeReply::raw("<html><body>Sign in to the hotel Wi-Fi</body></html>", 200, "text/html"));
+    const QPointer<ReportController> c = open(reportOf(action.route));
+    QVERIFY(c);
+    fireAndForget(action.press(c));
+    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().dcExportFailed()));
+    QTRY_VERIFY(!c->exporting());
+    QCOMPARE(server.count(action.method, api(action.path)), 1);
+    QCOMPARE(int(h.app->plugins.shareSheet->calls.size()), 0);
+    QVERIFY(!h.snacks().contains(AppLocalizations::of().dcExported()));
 }
 
 QTEST_MAIN(TstReportController)
