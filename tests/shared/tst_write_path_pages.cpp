@@ -6,6 +6,7 @@
 
 #include "app_routes.h"
 #include "core/container/get_it.h"
+#include "core/error_hooks.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "core/network/http_client.h"
@@ -38,11 +39,17 @@
 #include "presentation/shared/customers/customer_opening_balance_rail.h"
 #include "presentation/shared/customers/customer_opening_balance_rail_controller.h"
 #include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/remittances/remittance_chrome.h"
+#include "presentation/shared/voucher/voucher_attachments_controller.h"
+#include "presentation/shared/voucher/voucher_attachments_sheet.h"
+#include "presentation/shared/voucher/voucher_frame_ops.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/list/model_rows_column.h"
+#include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/overlays/snack_bar_host.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
@@ -120,7 +127,9 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "account rail: Add", "account rail: Delete", "user: photo", "user: remove photo",
                                "currency: flag after Save", "customer: picture", "customer: Deactivate",
                                "fund box: Activate", "company: logo", "company: remove logo",
-                               "bank account: Deactivate"};
+                               "bank account: Deactivate", "voucher attachments: attach",
+                               "voucher attachments: remove", "remittance attachments: attach",
+                               "remittance attachments: remove"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -134,6 +143,11 @@ const QString kFundBox = api("/cashes/by-account/60");
 const QString kProfile = api("/company/profile");
 const QString kLogo = api("/company/logo");
 const QString kBankAccount = api("/banks/by-account/54");
+
+// A voucher's attachments.
+const QString kAttachments = api("/cdn/list");
+const QString kAttach = api("/cdn/attach");
+const QString kAttachment = api("/cdn/a1");
 } // namespace
 
 class TstWritePathPages : public QObject
@@ -156,6 +170,8 @@ private:
     Subject subject(const QString &write);
     // A record form's upload or switch beside its save.
     Subject recordFormSubject(const QString &write);
+    // A voucher's attachments sheet: a file attached or removed.
+    Subject attachmentSubject(const QString &write);
     template<typename Page>
     Page *openRoute(const QString &route, std::function<bool(Page *)> ready)
     {
@@ -398,8 +414,48 @@ Subject TstWritePathPages::subject(const QString &write)
             s.method = "DELETE";
             s.path = api("/trans/opening-balances/9");
         }
+    } else if (write.contains(QLatin1String("attachments"))) {
+        s = attachmentSubject(write);
     } else {
         s = recordFormSubject(write);
+    }
+    return s;
+}
+
+Subject TstWritePathPages::attachmentSubject(const QString &write)
+{
+    // The remittance vouchers' sheet removes without a question.
+    const bool remittance = write.startsWith(QLatin1String("remittance"));
+    auto sheet = std::make_shared<QPointer<VoucherAttachmentsSheet>>();
+    Subject s;
+    s.open = [this, sheet, remittance] {
+        m_app->server.setRoute("GET", kAttachments, FakeReply::json(json(R"([{"id":"a1","name":"scan.pdf"}])")));
+        m_app->server.setRoute("POST", kAttach, FakeReply::json(QJsonObject{{"id", "n1"}}));
+        m_app->server.setRoute("DELETE", kAttachment, FakeReply::json(QJsonObject{}));
+        if (remittance)
+            fireAndForget(RemittChrome::openAttachments(AppLocalizations::of(), 20, 1));
+        else
+            fireAndForget(VoucherFrameOps::openAttachments({}, 20, 1, std::nullopt));
+        *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>();
+        return *sheet && QTest::qWaitFor([sheet] { return (*sheet)->listArea()->cards()->rowCount() == 1; });
+    };
+    s.busy = [sheet] { return *sheet && (*sheet)->controller()->acting(); };
+    s.lookUp = kAttachments;
+    if (write.endsWith(QLatin1String("remove"))) {
+        s.press = [sheet] {
+            if (*sheet && (*sheet)->listArea()->cards()->rowCount() > 0)
+                sheet_test::tapRowAction((*sheet)->listArea(), 0);
+        };
+        s.method = "DELETE";
+        s.path = kAttachment;
+    } else {
+        s.press = [this, sheet] {
+            pickPicture();
+            if (*sheet)
+                QTest::mouseClick((*sheet)->attachButton(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kAttach;
     }
     return s;
 }

@@ -100,6 +100,8 @@ private slots:
     void failures();
     void reloadAfterFailedPerformanceShowsNoError_data();
     void reloadAfterFailedPerformanceShowsNoError();
+    void performanceFailedDuringTheFullLoadGoesWithItsAnswer_data();
+    void performanceFailedDuringTheFullLoadGoesWithItsAnswer();
     void shiftingTheDate_data();
     void shiftingTheDate();
     void pickedDateReloadsEverything();
@@ -514,6 +516,49 @@ void TstNetWorth::reloadAfterFailedPerformanceShowsNoError()
     QCOMPARE(page()->currentBody(), page()->performanceBody());
     QVERIFY(!page()->performanceList()->errorLabel()->isVisible());
     QVERIFY(page()->performanceList()->emptyLabel()->isVisible());
+}
+
+void TstNetWorth::performanceFailedDuringTheFullLoadGoesWithItsAnswer_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("F5") << QStringLiteral("key");
+    QTest::newRow("refresh chip") << QStringLiteral("chip");
+}
+
+// The full load waits for its currencies while a day's performance reload
+// fails; then the full load's own performance answers: the tab shows those
+// rows and no error.
+void TstNetWorth::performanceFailedDuringTheFullLoadGoesWithItsAnswer()
+{
+    QFETCH(QString, how);
+    QVERIFY(open());
+    chooseTab(NetWorthController::performanceTab);
+    const QPointer<NetWorthController> c = controller();
+    FakeHold currencies = m_app->server.hold("GET", api(QStringLiteral("/currencies")));
+    if (how == QLatin1String("chip"))
+        QTest::mouseClick(page()->reloadChip()->button(), Qt::LeftButton);
+    else
+        QTest::keyClick(page(), Qt::Key_F5);
+    QTRY_COMPARE(currencies.caught(), 1);
+    m_app->server.clearRequests();
+
+    m_perfStatus = 500;
+    QTest::mouseClick(page()->nextDayButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_app->server.count("POST", kPerformance), 1);
+    QTRY_COMPARE(c->perfError(), QStringLiteral("performance down"));
+    QVERIFY(c->loading());
+
+    m_perfStatus = 200;
+    m_perfRows = QJsonArray{perfRow("GBP", 3, 30)};
+    currencies.release();
+    QTRY_VERIFY(!c->loading());
+    QCOMPARE(m_app->server.count("POST", kPerformance), 2);
+    QCOMPARE(c->perfError(), QString());
+    QCOMPARE(c->perfRows().size(), 1);
+    QCOMPARE(c->perfRows().first().currencySymbol(), QStringLiteral("GBP"));
+    QCOMPARE(page()->currentBody(), page()->performanceBody());
+    QVERIFY(!page()->performanceList()->errorLabel()->isVisible());
+    QVERIFY(!page()->performanceList()->emptyLabel()->isVisible());
 }
 
 void TstNetWorth::shiftingTheDate_data()

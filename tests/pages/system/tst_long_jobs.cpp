@@ -149,8 +149,20 @@ private slots:
     void signingOutAsksWhileAJobRuns();
     void closingTheWindowAsksWhileAJobRuns_data();
     void closingTheWindowAsksWhileAJobRuns();
+    void jobRunsAgainAfterAStop_data();
+    void jobRunsAgainAfterAStop();
+    void twoKindsRunAtOnce_data();
+    void twoKindsRunAtOnce();
+    void stopQuestionClosesWhenTheJobEnds_data();
+    void stopQuestionClosesWhenTheJobEnds();
+    void stoppedJobStaysWithItsUserAndServer_data();
+    void stoppedJobStaysWithItsUserAndServer();
 
 private:
+    // The answers of the jobs' pages.
+    void serveJobs(FakeServer &server);
+    // Presses sign-out in the profile's menu: what ending the session asks follows.
+    bool pressSignOut();
     // Opens the job's page and presses its control; the page or null.
     QWidget *start(Job job);
     // Presses the job's control on its open page.
@@ -192,13 +204,18 @@ void TstLongJobs::init()
     // The ordinary time-out is short here; a job must outlast it.
     getIt.get<HttpClient>()->setTimeouts(15s, 20s, 300ms);
     getIt.get<ApiService>()->retryDelay = 10ms;
-    FakeServer &server = m_app->server;
+    serveJobs(m_app->server);
+}
+
+void TstLongJobs::serveJobs(FakeServer &server)
+{
     server.setRoute("GET", kHistory, FakeReply::json(kRows));
     server.setRoute("GET", api("/backups/options"), FakeReply::json(QJsonObject{}));
     server.setRoute("GET", api("/migration/currencies"), FakeReply::json(QJsonArray{QJsonObject{{"id", 1}}}));
     server.setRoute("POST", api("/migration/excel/preview"),
                     FakeReply::json(QJsonObject{{"totalRows", 1}, {"validRows", 1}, {"errorRows", 0}}));
     server.setRoute("GET", kPeriods, FakeReply::json(kPeriodRows));
+    server.setRoute("GET", api("/auth/user/profile"), FakeReply::json(QJsonObject{{"loginname", "ali"}}));
     for (Job job : {Job::newBackup, Job::restoreFromHistory, Job::restoreFromFile, Job::migration, Job::closePeriod,
                     Job::openPeriod, Job::carryForward})
         server.setRoute("POST", pathOf(job), FakeReply::json(QJsonObject{{"filename", "n.dump"}, {"size", 1}}));
@@ -582,6 +599,21 @@ void TstLongJobs::leftJobIsShownWhenComingBack()
     QCOMPARE(server.count("POST", path), 1);
 }
 
+bool TstLongJobs::pressSignOut()
+{
+    // The user goes on elsewhere, then signs out from the profile's menu.
+    Router &router = Router::instance();
+    if (!router.offAllNamed(ShellRoutes::rootPage))
+        return false;
+    auto *root = qobject_cast<RootPage *>(router.currentPage());
+    auto *profileController = ControllerRegistry::instance().find<ProfilePageController>();
+    if (!root || !profileController || !QTest::qWaitFor([profileController] { return !profileController->loading(); }))
+        return false;
+    QTest::mouseClick(root->bottomNav()->item(0), Qt::LeftButton);
+    auto *profile = qobject_cast<ProfilePage *>(root->tabPage());
+    return profile && menu_tiles::clickTile(profile->menuView(), AppLocalizations::of().sysLogoutTitle());
+}
+
 void TstLongJobs::signingOutAsksWhileAJobRuns_data()
 {
     QTest::addColumn<bool>("signOut");
@@ -589,13 +621,14 @@ void TstLongJobs::signingOutAsksWhileAJobRuns_data()
     QTest::newRow("signed out: the job stops, its outcome unknown") << true;
 }
 
+// Asked twice in the row, kept waiting the first time: each sign-out asks
+// again, whatever was answered before.
 void TstLongJobs::signingOutAsksWhileAJobRuns()
 {
     QFETCH(bool, signOut);
     const QString path = pathOf(Job::restoreFromHistory);
     FakeServer &server = m_app->server;
     Router &router = Router::instance();
-    server.setRoute("GET", api("/auth/user/profile"), FakeReply::json(QJsonObject{{"loginname", "ali"}}));
     DoubtAnswerer answerer;
     FakeHold held = server.hold("POST", path);
     QVERIFY(start(Job::restoreFromHistory));
@@ -603,19 +636,17 @@ void TstLongJobs::signingOutAsksWhileAJobRuns()
     WritePath *writes = SessionJobs::instance().writes(SessionJobs::kBackups);
     QVERIFY(writes->busy());
 
-    // The user goes on elsewhere, then signs out from the profile's menu.
-    QVERIFY(router.offAllNamed(ShellRoutes::rootPage));
-    auto *root = qobject_cast<RootPage *>(router.currentPage());
-    QVERIFY(root);
-    auto *profileController = ControllerRegistry::instance().find<ProfilePageController>();
-    QVERIFY(profileController);
-    QTRY_VERIFY(!profileController->loading());
-    QTest::mouseClick(root->bottomNav()->item(0), Qt::LeftButton);
-    auto *profile = qobject_cast<ProfilePage *>(root->tabPage());
-    QVERIFY(profile);
-    answerer.keepWaiting = !signOut;
-    QVERIFY(menu_tiles::clickTile(profile->menuView(), AppLocalizations::of().sysLogoutTitle()));
+    answerer.keepWaiting = true;
+    QVERIFY(pressSignOut());
     QTRY_COMPARE(answerer.endingAsked, 1);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(router.currentRoute(), ShellRoutes::rootPage);
+    QVERIFY(m_app->session()->hasSession());
+    QVERIFY(writes->busy());
+
+    answerer.keepWaiting = !signOut;
+    QVERIFY(pressSignOut());
+    QTRY_COMPARE(answerer.endingAsked, 2);
     if (!signOut) {
         QVERIFY(m_app->requestBarrier());
         QCOMPARE(router.currentRoute(), ShellRoutes::rootPage);
@@ -632,6 +663,7 @@ void TstLongJobs::signingOutAsksWhileAJobRuns()
         QCOMPARE(held.waiting(), 1);
     }
     QCOMPARE(server.count("POST", path), 1);
+    QCOMPARE(answerer.endingAsked, 2);
 }
 
 void TstLongJobs::closingTheWindowAsksWhileAJobRuns_data()
@@ -641,6 +673,7 @@ void TstLongJobs::closingTheWindowAsksWhileAJobRuns_data()
     QTest::newRow("closed: the job stops, its outcome unknown") << true;
 }
 
+// As signing out: asked at each close, the first time kept waiting.
 void TstLongJobs::closingTheWindowAsksWhileAJobRuns()
 {
     QFETCH(bool, close);
@@ -652,9 +685,17 @@ void TstLongJobs::closingTheWindowAsksWhileAJobRuns()
     QVERIFY(page);
     QTRY_COMPARE(held.caught(), 1);
     WritePath *writes = writesOf(page);
-    answerer.keepWaiting = !close;
+
+    answerer.keepWaiting = true;
     QVERIFY(!m_root.close());
     QTRY_COMPARE(answerer.endingAsked, 1);
+    QVERIFY(m_app->requestBarrier());
+    QVERIFY(m_root.isVisible());
+    QVERIFY(writes->busy());
+
+    answerer.keepWaiting = !close;
+    QVERIFY(!m_root.close());
+    QTRY_COMPARE(answerer.endingAsked, 2);
     if (!close) {
         QVERIFY(m_app->requestBarrier());
         QVERIFY(m_root.isVisible());
@@ -670,6 +711,233 @@ void TstLongJobs::closingTheWindowAsksWhileAJobRuns()
         m_root.show();
     }
     QCOMPARE(server.count("POST", path), 1);
+    QCOMPARE(answerer.endingAsked, 2);
+}
+
+void TstLongJobs::jobRunsAgainAfterAStop_data()
+{
+    QTest::addColumn<int>("job");
+    QTest::newRow("new backup") << int(Job::newBackup);
+    QTest::newRow("restore from history") << int(Job::restoreFromHistory);
+    QTest::newRow("restore from a file") << int(Job::restoreFromFile);
+    QTest::newRow("spreadsheet import") << int(Job::migration);
+    QTest::newRow("close the period") << int(Job::closePeriod);
+    QTest::newRow("open a period") << int(Job::openPeriod);
+    QTest::newRow("carry balances forward") << int(Job::carryForward);
+}
+
+// Stopped, then sent again when the user says so: the job goes out on the
+// same path and runs to its end, and so does the one after.
+void TstLongJobs::jobRunsAgainAfterAStop()
+{
+    QFETCH(int, job);
+    const QString path = pathOf(Job(job));
+    FakeServer &server = m_app->server;
+    const AppLocalizations &t = AppLocalizations::of();
+    DoubtAnswerer answerer(true);
+    FakeHold held = server.hold("POST", path);
+    QWidget *page = start(Job(job));
+    QVERIFY(page);
+    QTRY_COMPARE(held.caught(), 1);
+    WritePath *writes = writesOf(page);
+    QTRY_VERIFY(writes->stoppable());
+    WriteStatus *status = shownStatus(page);
+    QVERIFY(status);
+    QTest::mouseClick(status->stopButton(), Qt::LeftButton);
+    QTRY_COMPARE(answerer.stopAsked, 1);
+    QTRY_VERIFY(!writes->busy());
+    QVERIFY(writes->inDoubt());
+    QTRY_VERIFY(snacks().contains(t.writeStoppedUnknown()));
+
+    m_snacks->clear();
+    QVERIFY(press(page, Job(job)));
+    QTRY_COMPARE(answerer.doubtAsked, 1);
+    QTRY_COMPARE(server.count("POST", path), 2);
+    QTRY_VERIFY(!writes->busy());
+    QVERIFY(!writes->inDoubt());
+    QVERIFY(!status->doubtBanner()->isVisibleTo(page));
+    QVERIFY(!snacks().contains(t.writeStoppedUnknown()));
+
+    // The next one goes at once.
+    QVERIFY(press(page, Job(job)));
+    QTRY_COMPARE(server.count("POST", path), 3);
+    QTRY_VERIFY(!writes->busy());
+    QVERIFY(!writes->inDoubt());
+    QCOMPARE(answerer.doubtAsked, 1);
+    QCOMPARE(answerer.stopAsked, 1);
+    held.release();
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), 3);
+}
+
+void TstLongJobs::twoKindsRunAtOnce_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::newRow("a new backup while a period closes") << int(Job::closePeriod) << int(Job::newBackup);
+    QTest::newRow("a period close while a restore runs") << int(Job::restoreFromHistory) << int(Job::closePeriod);
+    QTest::newRow("balances carried forward while the import runs") << int(Job::migration) << int(Job::carryForward);
+}
+
+// A running job holds back its own kind only: the other kind's page starts
+// its job, which runs to its end while the first one still runs.
+void TstLongJobs::twoKindsRunAtOnce()
+{
+    QFETCH(int, first);
+    QFETCH(int, second);
+    FakeServer &server = m_app->server;
+    DoubtAnswerer answerer;
+    FakeHold held = server.hold("POST", pathOf(Job(first)));
+    QWidget *page = start(Job(first));
+    QVERIFY(page);
+    QTRY_COMPARE(held.caught(), 1);
+    WritePath *running = writesOf(page);
+    QVERIFY(running->busy());
+
+    QWidget *other = start(Job(second));
+    QVERIFY(other);
+    WritePath *writes = writesOf(other);
+    QVERIFY(writes && writes != running);
+    QTRY_COMPARE(server.count("POST", pathOf(Job(second))), 1);
+    QTRY_VERIFY(!writes->busy());
+    QVERIFY(!writes->inDoubt());
+    QVERIFY(running->busy());
+    QCOMPARE(held.waiting(), 1);
+
+    held.release();
+    QTRY_VERIFY(!running->busy());
+    QVERIFY(!running->inDoubt());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", pathOf(Job(first))), 1);
+    QCOMPARE(server.count("POST", pathOf(Job(second))), 1);
+    QCOMPARE(answerer.doubtAsked, 0);
+}
+
+void TstLongJobs::stopQuestionClosesWhenTheJobEnds_data()
+{
+    QTest::addColumn<int>("job");
+    QTest::newRow("new backup") << int(Job::newBackup);
+    QTest::newRow("close the period") << int(Job::closePeriod);
+}
+
+// The answer comes while Stop's question is open: the question goes, the job
+// ended as the server said, and nothing is in doubt.
+void TstLongJobs::stopQuestionClosesWhenTheJobEnds()
+{
+    QFETCH(int, job);
+    const QString path = pathOf(Job(job));
+    FakeServer &server = m_app->server;
+    FakeHold held = server.hold("POST", path);
+    // The job's own question is answered; Stop's is left open.
+    auto answerer = std::make_unique<DoubtAnswerer>();
+    QWidget *page = start(Job(job));
+    QVERIFY(page);
+    QTRY_COMPARE(held.caught(), 1);
+    answerer.reset();
+    WritePath *writes = writesOf(page);
+    QTRY_VERIFY(writes->stoppable());
+    QTest::mouseClick(shownStatus(page)->stopButton(), Qt::LeftButton);
+    QPointer<ConfirmDialog> question = sheet_test::waitFor<ConfirmDialog>();
+    QVERIFY(question);
+    QCOMPARE(question->objectName(), QStringLiteral("writeStopDialog"));
+
+    held.release();
+    QTRY_VERIFY(!writes->busy());
+    QTRY_VERIFY(!question || !question->isVisible());
+    QVERIFY(!writes->inDoubt());
+    QVERIFY(!snacks().contains(AppLocalizations::of().writeStoppedUnknown()));
+    QCOMPARE(server.count("POST", path), 1);
+}
+
+void TstLongJobs::stoppedJobStaysWithItsUserAndServer_data()
+{
+    QTest::addColumn<int>("job");
+    QTest::addColumn<QString>("lookUp");
+    QTest::addColumn<bool>("otherUser");
+    QTest::addColumn<bool>("otherServer");
+    QTest::newRow("restore; another user, same server") << int(Job::restoreFromHistory) << kHistory << true << false;
+    QTest::newRow("restore; same user, another server") << int(Job::restoreFromHistory) << kHistory << false << true;
+    QTest::newRow("restore; another user, another server") << int(Job::restoreFromHistory) << kHistory << true << true;
+    QTest::newRow("close; another user, same server") << int(Job::closePeriod) << kPeriods << true << false;
+    QTest::newRow("close; same user, another server") << int(Job::closePeriod) << kPeriods << false << true;
+}
+
+// A job stopped, then signed out: whoever signs in next, on this server or
+// another, sees nothing of it, is asked nothing and starts their own at
+// once. Back on its server, its user finds its unknown outcome and looks it
+// up there.
+void TstLongJobs::stoppedJobStaysWithItsUserAndServer()
+{
+    QFETCH(int, job);
+    QFETCH(QString, lookUp);
+    QFETCH(bool, otherUser);
+    QFETCH(bool, otherServer);
+    const QString path = pathOf(Job(job));
+    const AppLocalizations &t = AppLocalizations::of();
+    FakeServer &server = m_app->server;
+    FakeServer elsewhere;
+    QVERIFY(elsewhere.listenLocal());
+    serveJobs(elsewhere);
+    Router &router = Router::instance();
+    DoubtAnswerer answerer;
+    FakeHold held = server.hold("POST", path);
+    QWidget *page = start(Job(job));
+    QVERIFY(page);
+    QTRY_COMPARE(held.caught(), 1);
+    WritePath *stopped = writesOf(page);
+    QTRY_VERIFY(stopped->stoppable());
+    QTest::mouseClick(shownStatus(page)->stopButton(), Qt::LeftButton);
+    QTRY_VERIFY(!stopped->busy());
+    QVERIFY(stopped->inDoubt());
+    QTRY_VERIFY(snacks().contains(t.writeStoppedUnknown()));
+    QVERIFY(pressSignOut());
+    QTRY_COMPARE(router.currentRoute(), ShellRoutes::login);
+    // Nothing ran: the plain question, not the jobs'.
+    QCOMPARE(answerer.endingAsked, 0);
+
+    FakeServer &next = otherServer ? elsewhere : server;
+    const SessionUser user = otherUser ? SessionUser{8, QStringLiteral("sara"), {}, 3} : SessionUser{7, QStringLiteral("ali"), {}, 3};
+    m_app->run(m_app->session()->saveSession(QStringLiteral("A2"), next.baseUrl().toString() + api(""),
+                                             QStringLiteral("R2"), user));
+    QWidget *theirs = openPageOf(Job(job));
+    QVERIFY(theirs);
+    WritePath *writes = writesOf(theirs);
+    QVERIFY(!writes->inDoubt());
+    QVERIFY(!writes->busy());
+    QVERIFY(!shownStatus(theirs));
+    m_snacks->clear();
+    QVERIFY(press(theirs, Job(job)));
+    QTRY_COMPARE(next.count("POST", path), otherServer ? 1 : 2);
+    QTRY_VERIFY(!writes->busy());
+    QVERIFY(!writes->inDoubt());
+    QCOMPARE(answerer.doubtAsked, 0);
+    QVERIFY(!snacks().contains(t.writeStoppedUnknown()));
+    QVERIFY(!snacks().contains(t.postUnanswered()));
+    QCOMPARE(server.count("POST", path), otherServer ? 1 : 2);
+
+    // Back as the first user on the first server.
+    QVERIFY(pressSignOut());
+    QTRY_COMPARE(router.currentRoute(), ShellRoutes::login);
+    m_app->signIn();
+    QWidget *back = openPageOf(Job(job));
+    QVERIFY(back);
+    WriteStatus *status = shownStatus(back);
+    QVERIFY(status);
+    QVERIFY(status->doubtBanner()->isVisibleTo(back));
+    QCOMPARE(status->doubtBanner()->message(), t.writeStoppedUnknown());
+    QCOMPARE(writesOf(back), stopped);
+    const int before = server.count("GET", lookUp);
+    const int beforeElsewhere = elsewhere.count("GET", lookUp);
+    auto *look = status->findChild<QPushButton *>(QStringLiteral("postInDoubtLookUp"));
+    QVERIFY(look && look->isVisibleTo(back));
+    QTest::mouseClick(look, Qt::LeftButton);
+    QTRY_VERIFY(!stopped->inDoubt());
+    QVERIFY(server.count("GET", lookUp) > before);
+    QCOMPARE(elsewhere.count("GET", lookUp), beforeElsewhere);
+    QCOMPARE(answerer.doubtAsked, 0);
+    held.release();
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("POST", path), otherServer ? 1 : 2);
 }
 
 void TstLongJobs::largeDumpIsStreamedFromDisk()

@@ -8,6 +8,7 @@
 #include "file_picker_plugin.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/connection/server_connection.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
 
@@ -24,8 +25,20 @@ VoucherAttachmentsController::VoucherAttachmentsController(qint64 regId, int reg
     , m_sanadId(sanadId)
     , m_onAttachmentsChanged(std::move(onAttachmentsChanged))
     , m_list(new ServerListModel([this] { return fetchList(); }, QStringLiteral("Error"), this))
+    , m_writes(new WritePath(this))
 {
     connect(m_list, &ServerListModel::stateChanged, this, &VoucherAttachmentsController::changed);
+    connect(m_writes, &WritePath::changed, this, &VoucherAttachmentsController::changed);
+}
+
+bool VoucherAttachmentsController::busy() const
+{
+    return m_list->loading() || m_sending || m_writes->busy();
+}
+
+bool VoucherAttachmentsController::acting() const
+{
+    return m_acting || m_writes->busy();
 }
 
 QVariantMap VoucherAttachmentsController::listQuery() const
@@ -79,64 +92,89 @@ QCoro::Task<void> VoucherAttachmentsController::reload()
     return m_list->load();
 }
 
+QCoro::Task<bool> VoucherAttachmentsController::sendWrite(std::function<QCoro::Task<ApiResult<QVariant>>()> send)
+{
+    const QPointer<VoucherAttachmentsController> self(this);
+    WritePath::Write write;
+    write.send = std::move(send);
+    // The list read again shows whether the file went or stayed: the user judges.
+    write.lookUp = [this] { return WritePath::shownAfter(reload()); };
+    write.fallback = AppLocalizations::of().homeCreateFailed();
+    QCoro::Task<std::optional<QVariant>> running = m_writes->runShown(std::move(write));
+    const std::optional<QVariant> answer = co_await std::move(running);
+    co_return self && answer.has_value();
+}
+
 QCoro::Task<void> VoucherAttachmentsController::upload()
 {
-    QPointer<VoucherAttachmentsController> self(this);
-    auto lease = BusyLease::take(this, m_uploadRunning);
+    const QPointer<VoucherAttachmentsController> self(this);
+    if (m_writes->busy())
+        co_return;
+    auto lease = BusyLease::take(this, m_acting, [this] { emit changed(); });
     if (!lease)
+        co_return;
+    // A lost answer is looked up (or the user says to send again) before a file is picked.
+    QCoro::Task<bool> starting = m_writes->mayStart();
+    if (!co_await std::move(starting) || !self)
         co_return;
     FilePickerPlugin *picker = AppPlugins::get<FilePickerPlugin>();
     if (!picker)
         co_return;
     const QString title = AppLocalizations::of().bkAttachFile();
     const QStringList anyType;
-    const QStringList picked = co_await picker->pickFiles(title, anyType, false);
+    QCoro::Task<QStringList> picking = picker->pickFiles(title, anyType, false);
+    const QStringList picked = co_await std::move(picking);
     if (!self || picked.isEmpty() || picked.first().isEmpty())
         co_return;
 
-    m_sending = true;
-    emit changed();
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/cdn/attach");
-    MultipartForm form = uploadForm(picked.first());
-    const ApiResult<QVariant> result = co_await repository->uploadMultipart(path, form);
+    const MultipartForm form = uploadForm(picked.first());
+    QCoro::Task<bool> sending = sendWrite([self, path, form] {
+        if (self) {
+            self->m_sending = true;
+            emit self->changed();
+        }
+        return ServerConnection::system()->uploadMultipart(path, form);
+    });
+    const bool sent = co_await std::move(sending);
     if (!self)
         co_return;
     m_sending = false;
     emit changed();
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(AppLocalizations::of().homeCreateFailed()),
-                            SnackBarType::error);
+    if (!sent)
         co_return;
-    }
     notifyChanged();
     lease->release();
-    co_await reload();
+    QCoro::Task<void> reading = reload();
+    co_await std::move(reading);
 }
 
 QCoro::Task<void> VoucherAttachmentsController::remove(QString fileId)
 {
-    QPointer<VoucherAttachmentsController> self(this);
-    if (fileId.trimmed().isEmpty())
+    const QPointer<VoucherAttachmentsController> self(this);
+    if (fileId.trimmed().isEmpty() || m_writes->busy())
+        co_return;
+    // A second press (a double click) while the first is asked or out does nothing.
+    auto lease = BusyLease::take(this, m_acting, [this] { emit changed(); });
+    if (!lease)
+        co_return;
+    QCoro::Task<bool> starting = m_writes->mayStart();
+    if (!co_await std::move(starting) || !self)
         co_return;
     if (m_confirmRemove) {
         const AppLocalizations &l = AppLocalizations::of();
-        const QString title = l.confirm();
-        const QString message = l.bkAttachments();
-        const bool yes = co_await systemConfirm(title, message);
+        QCoro::Task<bool> asked = systemConfirm(l.confirm(), l.bkAttachments());
+        const bool yes = co_await std::move(asked);
         if (!self || !yes)
             co_return;
     }
-    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::cdnDelete(fileId);
-    const ApiResult<QVariant> result = co_await repository->delete_(path);
-    if (!self)
+    QCoro::Task<bool> removing = sendWrite([path] { return ServerConnection::system()->delete_(path); });
+    const bool removed = co_await std::move(removing);
+    if (!self || !removed)
         co_return;
-    if (result.isFailure()) {
-        Utils::showSnackBar(result.error().messageOr(AppLocalizations::of().homeCreateFailed()),
-                            SnackBarType::error);
-        co_return;
-    }
     notifyChanged();
-    co_await reload();
+    lease->release();
+    QCoro::Task<void> reading = reload();
+    co_await std::move(reading);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/api_result.h"
 #include "core/network/multipart_form.h"
 #include "presentation/widgets/list/server_list_model.h"
 
@@ -12,8 +13,12 @@
 #include <functional>
 #include <optional>
 
+class WritePath;
+
 // The files attached to one voucher: lists, attaches and removes them on the
-// server's file store. Lives as long as its sheet.
+// server's file store. Attaching and removing run on one write path: one at
+// a time, and after an answer that never came the list is looked up before
+// anything more is sent. Lives as long as its sheet.
 class VoucherAttachmentsController : public QObject
 {
     Q_OBJECT
@@ -23,9 +28,13 @@ public:
 
     // The attached files; the sheet's list shows it.
     ServerListModel *model() const { return m_list; }
-    bool busy() const { return m_list->loading() || m_sending; }
+    bool busy() const;
     // A picked file is on its way to the server.
     bool sending() const { return m_sending; }
+    // An upload or a removal is being chosen, asked about or sent: presses
+    // of either do nothing meanwhile.
+    bool acting() const;
+    WritePath *writes() const { return m_writes; }
     const QList<QVariantMap> &rows() const { return m_list->rows(); }
     QString error() const { return m_list->error(); }
 
@@ -39,7 +48,7 @@ public:
     static QString fileKey(const QVariantMap &row);
 
     QCoro::Task<void> reload();
-    // Asks for a file and attaches it. A press while an upload runs does nothing.
+    // Asks for a file and attaches it. A press while another write runs does nothing.
     QCoro::Task<void> upload();
     // Removes one file, after a yes/no question unless told otherwise.
     QCoro::Task<void> remove(QString fileId);
@@ -50,14 +59,18 @@ signals:
 private:
     void notifyChanged();
     QCoro::Task<ListAnswer> fetchList() const;
+    // Sends one write on the path, its list read again should its answer be
+    // lost; true when the server took it (a failure is shown).
+    QCoro::Task<bool> sendWrite(std::function<QCoro::Task<ApiResult<QVariant>>()> send);
 
     qint64 m_regId;
     int m_regType;
     std::optional<qint64> m_sanadId;
     std::function<void()> m_onAttachmentsChanged;
-    bool m_uploadRunning = false;
+    bool m_acting = false;
     bool m_sending = false;
     ServerListModel *m_list;
+    WritePath *m_writes;
     bool m_confirmRemove = true;
     QStringList m_partOrder;
 };

@@ -4,9 +4,11 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/voucher/voucher_attachments_controller.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/page/system_error_banner.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -63,6 +65,9 @@ VoucherAttachmentsSheet::VoucherAttachmentsSheet(VoucherAttachmentsController *c
     connect(m_progressDelay, &QTimer::timeout, this,
             [this] { m_progress->setVisible(m_controller->sending()); });
 
+    // After an answer that never came: the unknown outcome and "Look it up".
+    content()->addWidget(controller->writes()->doubt()->makeBanner(this));
+
     m_list = new RecordListArea(controller->model(), fileRow, emptyText, true, this);
     content()->addWidget(m_list, 1);
 
@@ -84,6 +89,7 @@ void VoucherAttachmentsSheet::render()
         m_progressDelay->stop();
         m_progress->setVisible(false);
     }
-    // The list waits while a file is on its way.
-    m_list->setBusy(m_controller->sending());
+    // The list waits while a file is on its way or going; one write at a time.
+    m_list->setBusy(m_controller->sending() || m_controller->writes()->busy());
+    m_attach->setEnabled(!m_controller->acting());
 }

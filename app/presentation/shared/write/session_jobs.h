@@ -12,7 +12,10 @@ class WritePath;
 // one write path per kind of job, kept here, so that leaving the page keeps
 // the job running, the page opened again shows it running (or how it ended,
 // or its unknown outcome), and while one runs no page starts another of its
-// kind. What ending the session asks and stops: RunningJobs.
+// kind. A job is the signed-in user's on their server: another user, or the
+// same user on another server, gets paths of their own and never sees, is
+// asked about or looks up the first one's job. What ending the session asks
+// and stops: RunningJobs.
 class SessionJobs : public QObject
 {
     Q_OBJECT
@@ -24,16 +27,16 @@ public:
 
     static SessionJobs &instance();
 
-    // The kind's write path, made on first use.
+    // The signed-in user's path of the kind, made on first use.
     WritePath *writes(const QString &kind);
 
     // The page now showing a kind: a job's look-up, which may run after the
     // page that started the job is gone, shows what it read there.
-    void setPage(const QString &kind, QObject *page) { m_pages.insert(kind, page); }
+    void setPage(const QString &kind, QObject *page) { m_pages.insert(key(kind), page); }
     template<typename T>
     T *page(const QString &kind) const
     {
-        return qobject_cast<T *>(m_pages.value(kind).data());
+        return qobject_cast<T *>(m_pages.value(key(kind)).data());
     }
 
     // Forgets every kind's path and page: each test case starts afresh.
@@ -41,6 +44,9 @@ public:
 
 private:
     explicit SessionJobs(QObject *parent = nullptr) : QObject(parent) {}
+
+    // The kind for the signed-in user on their server.
+    static QString key(const QString &kind);
 
     QHash<QString, WritePath *> m_paths;
     QHash<QString, QPointer<QObject>> m_pages;

@@ -76,10 +76,23 @@ QCoro::Task<void> WritePath::askToStop()
     dialog->confirmButton()->setText(t.writeStop());
     // Escape keeps the job running.
     dialog->cancelButton()->setText(t.writeKeepWaiting());
+    // The job ended meanwhile: there is nothing left to stop or to ask about.
+    connect(this, &WritePath::changed, dialog, [this, dialog] {
+        if (!stoppable())
+            dialog->reject();
+    });
     QCoro::Task<bool> asked = systemConfirm(dialog);
     const bool confirmed = co_await std::move(asked);
     if (self && confirmed)
         stop();
+}
+
+QCoro::Task<bool> WritePath::mayStart()
+{
+    if (busy())
+        co_return false;
+    QCoro::Task<bool> asked = m_doubt->mayPost();
+    co_return co_await std::move(asked);
 }
 
 QCoro::Task<WritePath::Outcome> WritePath::run(Write write)

@@ -95,6 +95,10 @@ public:
     qint64 uploadTotal() const { return m_uploadTotal; }
 
     QCoro::Task<Outcome> run(Write write);
+    // Before a write the user has still to fill in (a file to pick): true to
+    // go on. Busy, no; in doubt it asks first, as run() would, so that a lost
+    // answer is looked up before anything more is chosen.
+    QCoro::Task<bool> mayStart();
     // run(), its failure shown (by showFailure, which the path's owner gives;
     // else in an error snack bar): the answer, or none when nothing was
     // sent, it failed or the path went meanwhile.

@@ -186,6 +186,9 @@ QCoro::Task<void> NetWorthController::_loadPerformance(LatestAnswer::Ticket tick
     if (!self || !m_perfRequests.isLatest(ticket))
         co_return;
     m_perfRows.clear();
+    // The latest answer says it all: a failure of an earlier request (one
+    // that failed while the full load ran) goes with the rows that came.
+    m_perfError.clear();
     if (result.isFailure()) {
         m_perfError = result.error().messageOr(QStringLiteral("Error"));
     } else {
