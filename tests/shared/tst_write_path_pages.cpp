@@ -45,6 +45,7 @@
 #include "presentation/pages/rates/default_rates/default_rates_page.h"
 #include "presentation/pages/remittances/common/remitt_list_body.h"
 #include "presentation/pages/remittances/common/remitt_list_controller.h"
+#include "presentation/pages/remittances/common/remittance_rates_actions.h"
 #include "presentation/pages/orders/common/order_form_body.h"
 #include "presentation/pages/orders/common/order_form_controller.h"
 #include "presentation/pages/orders/common/order_form_page.h"
@@ -98,6 +99,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -169,7 +171,8 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "document review: mark reviewed", "bank numbers: confirm", "bank numbers: ignore",
                                "sent remittances: reject", "debtors: OK mark", "default rates: Save",
                                "order scans: upload", "order scans: remove", "statement: Mark OK",
-                               "cheque books: mark finished", "cheque books: edit"};
+                               "cheque books: mark finished", "cheque books: edit",
+                               "issuing remittances: apply rates"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -194,6 +197,8 @@ const QString kNumbers = api("/account-transfer-orders/search/numbers");
 const QString kSentSearch = api("/remitt-sends/search");
 const QString kReject = api("/remitt-sends/41/reject");
 const QString kDebtors = api("/reports/debtors-creditors");
+const QString kIssuing = api("/remitt-sends/search/new-issuances");
+const QString kApplyRates = api("/remitt-sends/apply-exchange-rate");
 const QString kOkey = api("/accounts/57/okey");
 const QString kDefaultRates = api("/default-rates");
 const QString kUsdRate = api("/default-rates/840");
@@ -667,6 +672,42 @@ Subject TstWritePathPages::registerSubject(const QString &write)
         s.path = kReject;
         s.lookUpMethod = "POST";
         s.lookUp = kSentSearch;
+    } else if (write.startsWith(QLatin1String("issuing remittances"))) {
+        auto page = std::make_shared<QPointer<RemittListBody>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            FakeServer &server = m_app->server;
+            server.setRoute("GET", api("/exchange-cos"), FakeReply::json(QJsonArray{QJsonObject{{"aid", 5}, {"name", "Sarraf"}}}));
+            server.setRoute("GET", kDefaultRates, FakeReply::json(QJsonArray{}));
+            server.setRoute("POST", kIssuing, FakeReply::json(QJsonArray{QJsonObject{{"id", 31}, {"cry", 3}}}));
+            server.setRoute("PUT", kApplyRates, FakeReply::json(QJsonObject{{"ok", true}}));
+            answerTheRestEmpty();
+            *page = openRoute<RemittListBody>(RemittancesRoutes::remittancesIssuing, [](RemittListBody *p) {
+                return !p->controller()->loading() && !p->controller()->searching();
+            });
+            if (page->isNull())
+                return false;
+            // The agent the rates are for, chosen and listed.
+            RemittListController *c = (*page)->controller();
+            c->setAgentAid(5);
+            TestApp::run(c->search());
+            return c->list()->rowCount() == 1;
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        // Apply in the rates sheet, opened first from the page when it is not open.
+        s.press = [page] {
+            RemittApplyRatesSheet *sheet = sheet_test::openNow<RemittApplyRatesSheet>();
+            if (!sheet) {
+                QTest::mouseClick((*page)->findChild<QToolButton *>(QStringLiteral("remittApplyRates")), Qt::LeftButton);
+                sheet = sheet_test::waitFor<RemittApplyRatesSheet>();
+            }
+            if (sheet)
+                QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
+        };
+        s.method = "PUT";
+        s.path = kApplyRates;
+        s.lookUpMethod = "POST";
+        s.lookUp = kIssuing;
     } else if (write.startsWith(QLatin1String("debtors"))) {
         auto page = std::make_shared<QPointer<DebtorsListPage>>();
         s.open = [this, page] {
