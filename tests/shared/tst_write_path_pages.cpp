@@ -52,6 +52,10 @@
 #include "presentation/pages/orders/common/order_scan_slot.h"
 #include "presentation/route_names/debtors_route_names.h"
 #include "presentation/route_names/orders_route_names.h"
+#include "presentation/route_names/cash_cheque_route_names.h"
+#include "presentation/pages/cash_cheque/checks_issued/checks_issued_controller.h"
+#include "presentation/pages/cash_cheque/checks_issued/checks_issued_page.h"
+#include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/pages/banks/bank_checks_list/bank_checks_list_controller.h"
 #include "presentation/pages/banks/bank_checks_list/bank_checks_list_page.h"
 #include "presentation/pages/banks/bank_checks_list/cheque_book_sheet.h"
@@ -172,7 +176,7 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "sent remittances: reject", "debtors: OK mark", "default rates: Save",
                                "order scans: upload", "order scans: remove", "statement: Mark OK",
                                "cheque books: mark finished", "cheque books: edit",
-                               "issuing remittances: apply rates"};
+                               "issuing remittances: apply rates", "issued cheques: Mark canceled"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -198,6 +202,8 @@ const QString kSentSearch = api("/remitt-sends/search");
 const QString kReject = api("/remitt-sends/41/reject");
 const QString kDebtors = api("/reports/debtors-creditors");
 const QString kIssuing = api("/remitt-sends/search/new-issuances");
+const QString kIssuedSearch = api("/pay-cheques/search");
+const QString kCanceled = api("/pay-cheques/7/change-status/canceled");
 const QString kApplyRates = api("/remitt-sends/apply-exchange-rate");
 const QString kOkey = api("/accounts/57/okey");
 const QString kDefaultRates = api("/default-rates");
@@ -708,6 +714,42 @@ Subject TstWritePathPages::registerSubject(const QString &write)
         s.path = kApplyRates;
         s.lookUpMethod = "POST";
         s.lookUp = kIssuing;
+    } else if (write.startsWith(QLatin1String("issued cheques"))) {
+        auto page = std::make_shared<QPointer<ChecksIssuedPage>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            FakeServer &server = m_app->server;
+            server.setRoute("POST", kIssuedSearch,
+                            FakeReply::json(QJsonArray{QJsonObject{{"id", 7}, {"chequeNumber", 1203}, {"amount", 250},
+                                                                   {"crySymbol", "USD"}, {"passStatus", 0}}}));
+            server.setRoute("PATCH", kCanceled, FakeReply::json(QJsonObject{{"ok", true}}));
+            answerTheRestEmpty();
+            *page = openRoute<ChecksIssuedPage>(CashChequeRoutes::checksIssued, [](ChecksIssuedPage *p) {
+                const ChecksIssuedController *c = p->controller();
+                return !c->loading() && !c->searching() && c->list()->rowCount() == 1 && p->listArea()->isShowingCards();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        // The cheque's sheet, opened from its card when it is not open, and its action.
+        s.press = [page] {
+            CcActionSheet *sheet = sheet_test::openNow<CcActionSheet>();
+            if (!sheet) {
+                RecordListArea *area = (*page)->listArea();
+                QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, area->cardRect(0).center());
+                sheet = sheet_test::waitFor<CcActionSheet>();
+            }
+            for (int i = 0; sheet && i < sheet->actions().size(); ++i) {
+                if (sheet->actions().at(i).label == QLatin1String("Mark canceled")) {
+                    QTest::mouseClick(sheet->tileButtons().at(i), Qt::LeftButton);
+                    break;
+                }
+            }
+        };
+        s.method = "PATCH";
+        s.path = kCanceled;
+        s.lookUpMethod = "POST";
+        s.lookUp = kIssuedSearch;
     } else if (write.startsWith(QLatin1String("debtors"))) {
         auto page = std::make_shared<QPointer<DebtorsListPage>>();
         s.open = [this, page] {
