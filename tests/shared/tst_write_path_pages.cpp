@@ -176,7 +176,8 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "sent remittances: reject", "debtors: OK mark", "default rates: Save",
                                "order scans: upload", "order scans: remove", "statement: Mark OK",
                                "cheque books: mark finished", "cheque books: edit",
-                               "issuing remittances: apply rates", "issued cheques: Mark canceled"};
+                               "issuing remittances: apply rates", "issued cheques: Mark canceled",
+                               "rate batches: delete"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -203,6 +204,8 @@ const QString kReject = api("/remitt-sends/41/reject");
 const QString kDebtors = api("/reports/debtors-creditors");
 const QString kIssuing = api("/remitt-sends/search/new-issuances");
 const QString kIssuedSearch = api("/pay-cheques/search");
+const QString kBatches = api("/remitt-rates/search");
+const QString kBatch = api("/remitt-rates/8");
 const QString kCanceled = api("/pay-cheques/7/change-status/canceled");
 const QString kApplyRates = api("/remitt-sends/apply-exchange-rate");
 const QString kOkey = api("/accounts/57/okey");
@@ -714,6 +717,29 @@ Subject TstWritePathPages::registerSubject(const QString &write)
         s.path = kApplyRates;
         s.lookUpMethod = "POST";
         s.lookUp = kIssuing;
+    } else if (write.startsWith(QLatin1String("rate batches"))) {
+        auto page = std::make_shared<QPointer<RemittListBody>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            m_app->server.setRoute("POST", kBatches, FakeReply::json(QJsonArray{QJsonObject{{"id", 8}, {"amount", 10}}}));
+            m_app->server.setRoute("DELETE", kBatch, FakeReply::json(QJsonObject{{"ok", true}}));
+            answerTheRestEmpty();
+            *page = openRoute<RemittListBody>(RemittancesRoutes::remittancesIssued, [](RemittListBody *p) {
+                const RemittListController *c = p->controller();
+                return !c->loading() && !c->searching() && c->list()->rowCount() == 1 && p->listArea()->isShowingCards();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        s.press = [page] {
+            RecordListArea *list = (*page)->listArea();
+            QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {},
+                              list->buttonRect(0, QStringLiteral("deleteBatch")).center());
+        };
+        s.method = "DELETE";
+        s.path = kBatch;
+        s.lookUpMethod = "POST";
+        s.lookUp = kBatches;
     } else if (write.startsWith(QLatin1String("issued cheques"))) {
         auto page = std::make_shared<QPointer<ChecksIssuedPage>>();
         s.open = [this, page] {
