@@ -52,6 +52,8 @@
 #include "presentation/pages/orders/common/order_scan_slot.h"
 #include "presentation/route_names/debtors_route_names.h"
 #include "presentation/route_names/orders_route_names.h"
+#include "presentation/pages/system/branch_users/branch_users_controller.h"
+#include "presentation/pages/system/branch_users/branch_users_page.h"
 #include "presentation/route_names/cash_cheque_route_names.h"
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_controller.h"
 #include "presentation/pages/cash_cheque/checks_issued/checks_issued_page.h"
@@ -177,7 +179,7 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "order scans: upload", "order scans: remove", "statement: Mark OK",
                                "cheque books: mark finished", "cheque books: edit",
                                "issuing remittances: apply rates", "issued cheques: Mark canceled",
-                               "rate batches: delete"};
+                               "rate batches: delete", "branch users: assign"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -204,6 +206,8 @@ const QString kReject = api("/remitt-sends/41/reject");
 const QString kDebtors = api("/reports/debtors-creditors");
 const QString kIssuing = api("/remitt-sends/search/new-issuances");
 const QString kIssuedSearch = api("/pay-cheques/search");
+const QString kUsersGrid = api("/users/grid");
+const QString kAssign = api("/branches/4/users");
 const QString kBatches = api("/remitt-rates/search");
 const QString kBatch = api("/remitt-rates/8");
 const QString kCanceled = api("/pay-cheques/7/change-status/canceled");
@@ -717,6 +721,29 @@ Subject TstWritePathPages::registerSubject(const QString &write)
         s.path = kApplyRates;
         s.lookUpMethod = "POST";
         s.lookUp = kIssuing;
+    } else if (write.startsWith(QLatin1String("branch users"))) {
+        auto page = std::make_shared<QPointer<BranchUsersPage>>();
+        s.open = [this, page] {
+            FakeServer &server = m_app->server;
+            server.setRoute("GET", api("/branches/list"),
+                            FakeReply::json(json(R"([{"id":3,"name":"Third"},{"id":4,"name":"Fourth"}])")));
+            server.setRoute("GET", api("/branches/current"), FakeReply::json(QJsonObject{{"id", 3}}));
+            server.setRoute("GET", kUsersGrid,
+                            FakeReply::json(json(R"([{"id":7,"brid":3,"enabled":true,"full_name":"Reza Karimi","loginname":"reza"}])")));
+            server.setRoute("PATCH", kAssign, FakeReply::json(QJsonObject{}));
+            answerTheRestEmpty();
+            *page = openRoute<BranchUsersPage>(SystemRoutes::branchUsers,
+                                               [](BranchUsersPage *p) { return !p->controller()->loading(); });
+            if (page->isNull())
+                return false;
+            (*page)->controller()->selectUser(7);
+            return sheet_test::choose((*page)->targetSelect(), QStringLiteral("Fourth"));
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        s.press = [page] { QTest::mouseClick((*page)->assignButton()->button(), Qt::LeftButton); };
+        s.method = "PATCH";
+        s.path = kAssign;
+        s.lookUp = kUsersGrid;
     } else if (write.startsWith(QLatin1String("rate batches"))) {
         auto page = std::make_shared<QPointer<RemittListBody>>();
         s.open = [this, page] {
