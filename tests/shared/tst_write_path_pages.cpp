@@ -179,7 +179,8 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "order scans: upload", "order scans: remove", "statement: Mark OK",
                                "cheque books: mark finished", "cheque books: edit",
                                "issuing remittances: apply rates", "issued cheques: Mark canceled",
-                               "rate batches: delete", "branch users: assign"};
+                               "rate batches: delete", "branch users: assign",
+                               "payment order: undo settlement"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -219,12 +220,14 @@ const QString kUsdRate = api("/default-rates/840");
 const QString kPayRequest = api("/pay-requests/12");
 const QString kScan = api("/pay-requests/12/scan/1");
 
-// Pay request 12, with its first scan or without.
-QJsonObject payRequest(bool scanned)
+const QString kSettlement = api("/pay-requests/12/pay");
+
+// Pay request 12, with its first scan or without, paid out or not.
+QJsonObject payRequest(bool scanned, bool settled = false)
 {
     return QJsonObject{{"id", 12},         {"onAccoutAid", 44},    {"cry", 3},        {"amount", 1000.0},
-                       {"beneficiary", "Ali"}, {"payStatus", 0},   {"date", "2024-03-05T10:00:00"},
-                       {"time", "10:00:00"}, {"doc1", scanned},   {"doc2", false}};
+                       {"beneficiary", "Ali"}, {"payStatus", settled ? 2 : 0}, {"payGenSanad", settled ? 61 : 0},
+                       {"date", "2024-03-05T10:00:00"}, {"time", "10:00:00"}, {"doc1", scanned}, {"doc2", false}};
 }
 
 const QString kStatement = api("/trans/search");
@@ -933,6 +936,29 @@ Subject TstWritePathPages::registerSubject(const QString &write)
             s.path = kBook;
         }
         s.lookUp = kBooks;
+    } else if (write.startsWith(QLatin1String("payment order"))) {
+        auto page = std::make_shared<QPointer<OrderFormPage>>();
+        s.open = [this, page] {
+            FakeServer &server = m_app->server;
+            server.setRoute("GET", kPayRequest, FakeReply::json(payRequest(false, true)));
+            server.setRoute("DELETE", kSettlement, FakeReply::json(QJsonObject{}));
+            server.setRoute("GET", api("/document-creators/*"), FakeReply::json(QJsonObject{{"userName", "Sara"}}));
+            answerTheRestEmpty();
+            *page = openRoute<OrderFormPage>(OrdersRoutes::paymentOrder, QVariantMap{{"number", 12}}, [](OrderFormPage *p) {
+                return p->body() && !p->showsLoading() && p->controller()->isSettled()
+                    && p->body()->settleButton()->isVisible();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && WritePath::of((*page)->controller())->busy(); };
+        s.press = [page] { QTest::mouseClick((*page)->body()->settleButton()->button(), Qt::LeftButton); };
+        s.method = "DELETE";
+        s.path = kSettlement;
+        s.lookUp = kPayRequest;
+        s.judged = true;
+        s.doneOnServer = [this] { m_app->server.setRoute("GET", kPayRequest, FakeReply::json(payRequest(false, false))); };
+        // Settled until the server says it is not.
+        s.shows = [page](bool done) { return *page && (*page)->controller()->isSettled() == !done; };
     } else if (write.startsWith(QLatin1String("order scans"))) {
         const bool removing = write.endsWith(QLatin1String("remove"));
         auto page = std::make_shared<QPointer<OrderFormPage>>();
