@@ -1,8 +1,9 @@
-// What a Persian clerk on the Jalali calendar sends the server is written in
+// What a Persian clerk on either calendar sends the server is written in
 // ASCII digits, whatever the pages show: every route opened (its queries and
 // searches), every voucher form with its figures, codes and numbers typed in
-// Persian digits and saved (its lookups, checks and body), and the record
-// forms that hold codes (an ID, a postal code, an account number, a phone).
+// Persian digits and saved (its lookups, checks and body, whose figures are
+// those typed), and the record forms that hold codes (an ID, a postal code,
+// an account number, a phone).
 
 #include "app_language.h"
 #include "core/navigation/router.h"
@@ -17,6 +18,11 @@
 #include "voucher_form_routes.h"
 
 #include <QAbstractButton>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -24,6 +30,9 @@ using voucher_forms::FillStep;
 using voucher_forms::VoucherFormRoute;
 
 namespace {
+// The calendars a Persian clerk may work in, as the calendar page keeps them.
+const std::pair<const char *, int> kCalendars[] = {{"Jalali", 0}, {"Gregorian", 1}};
+
 // The first Persian or Arabic-Indic digit of a text, with what stands around it.
 QString foreignDigit(const QString &text)
 {
@@ -70,6 +79,72 @@ QStringList persianCaptions(const QString &english)
             captions << caption;
     }
     return captions;
+}
+
+// A figure, code or number typed into a voucher form, where its body carries
+// it ("saleVoucher.rate", "trans.0.debit") and as what: the walk's English
+// text, read as the server reads it.
+struct SentFigure
+{
+    const char *path;
+    QJsonValue value;
+};
+
+// What each voucher form of the walk must send for what was typed.
+const QHash<QString, QList<SentFigure>> &typedFigures()
+{
+    static const QHash<QString, QList<SentFigure>> figures{
+        {QStringLiteral("buy/sell"), {{"saleBuyVoucher.amount", 1234}, {"saleBuyVoucher.rate", 4}}},
+        {QStringLiteral("cash buy/sell"), {{"amount", 1234}, {"rate", 4}}},
+        {QStringLiteral("double buy/sell"),
+         {{"saleVoucher.amount", 1234}, {"saleVoucher.rate", 4}, {"buyVoucher.rate", 5}}},
+        {QStringLiteral("send remittance"), {{"saleVoucher.amount", 1234}}},
+        {QStringLiteral("receive remittance"), {{"remitId", 42}, {"buyVoucher.amount", 1234}}},
+        {QStringLiteral("send remittance to account"), {{"saleVoucher.amount", 1234}}},
+        {QStringLiteral("receive cash"), {{"amount", 1234}}},
+        {QStringLiteral("pay cash"), {{"amount", 1234}}},
+        {QStringLiteral("receive cheque"),
+         {{"number", "778"}, {"accountnumber", "IR-55"}, {"branchcode", "012"}, {"amount", 1234}}},
+        {QStringLiteral("pay cheque"), {{"amount", 1234}}},
+        {QStringLiteral("bank deposit"), {{"bankBranch", 12}, {"bankVoucher", "TX-1"}, {"amount", 1234}}},
+        {QStringLiteral("bank pay"), {{"accVoucher", "P-7"}, {"amount", 1234}}},
+        {QStringLiteral("bank to bank"),
+         {{"saleVoucher.amount", 1234}, {"saleVoucher.rate", 3}, {"saleVoucher.againstBaseRate", 1.5},
+          {"accVoucher", "T-9"}}},
+        {QStringLiteral("transfer to account"), {{"amount", 1234}}},
+        {QStringLiteral("pay for us"), {{"amount", 1234}}},
+        {QStringLiteral("bank transfer request"), {{"payBankAcc", "IR-7"}, {"amount", 1234}}},
+        {QStringLiteral("payment order"), {{"amount", 1234}}},
+        {QStringLiteral("receive order"), {{"amount", 1234}}},
+        {QStringLiteral("partner commission"), {{"lines.0.amount", 1234}}},
+        {QStringLiteral("journal voucher"), {{"trans.0.debit", 1234}, {"trans.1.credit", 1234}}},
+    };
+    return figures;
+}
+
+// Each figure the body does not carry as typed: where, and what it carries.
+QStringList figuresNotAsTyped(const QJsonObject &body, const QList<SentFigure> &figures)
+{
+    QStringList wrong;
+    if (figures.isEmpty())
+        wrong << QStringLiteral("no typed figure listed for this form");
+    for (const SentFigure &figure : figures) {
+        QJsonValue at(body);
+        for (const QString &step : QString::fromLatin1(figure.path).split(QLatin1Char('.'))) {
+            bool index = false;
+            const int row = step.toInt(&index);
+            at = index ? at.toArray().at(row) : at.toObject().value(step);
+        }
+        const bool same = figure.value.isDouble() ? at.isDouble() && at.toDouble() == figure.value.toDouble()
+                                                  : at == figure.value;
+        if (!same) {
+            wrong << QStringLiteral("%1: sent %2, typed %3")
+                         .arg(QString::fromLatin1(figure.path),
+                              QString::fromUtf8(QJsonDocument(QJsonArray{at}).toJson(QJsonDocument::Compact)),
+                              QString::fromUtf8(QJsonDocument(QJsonArray{figure.value}).toJson(QJsonDocument::Compact)));
+        }
+    }
+    return wrong;
 }
 
 // A figure typed on a Persian keyboard.
@@ -210,7 +285,7 @@ private slots:
         QVERIFY(m_window.open());
         m_window.root().resize(1280, 900);
     }
-    void init() { app_language::use(qEnvironmentVariableIsEmpty("DBG_LANG") ? QStringLiteral("fa") : QStringLiteral("en")); }
+    void init() { app_language::use(QStringLiteral("fa")); }
     void cleanup()
     {
         m_window.cleanup();
@@ -239,12 +314,15 @@ private:
 void TstSentDigits::routeQueriesAreAscii_data()
 {
     QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("calendar");
     const QList<RouteEntry> &pages = AppPages::pages();
     for (int i = 0; i < pages.size(); ++i) {
         // The splash moves on by itself; the web panel is the server's own page.
         const QString &name = pages.at(i).name;
-        if (inTestShard(i) && name != ShellRoutes::splash && name != ShellRoutes::panelWebview)
-            QTest::newRow(qPrintable(name)) << name;
+        if (!inTestShard(i) || name == ShellRoutes::splash || name == ShellRoutes::panelWebview)
+            continue;
+        for (const auto &[calendar, type] : kCalendars)
+            QTest::addRow("%s, %s", qPrintable(name), calendar) << name << type;
     }
 }
 
@@ -253,9 +331,10 @@ void TstSentDigits::routeQueriesAreAscii_data()
 void TstSentDigits::routeQueriesAreAscii()
 {
     QFETCH(QString, route);
+    QFETCH(int, calendar);
     const QString failed = m_window.reset();
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
-    app_language::useCalendar(0);
+    app_language::useCalendar(calendar);
     const QVariantMap arguments{{QStringLiteral("accountId"), 3101},
                                 {QStringLiteral("accountName"), QStringLiteral("Ali Rezaei")}};
     QVERIFY(Router::instance().toNamed(route, arguments));
@@ -267,18 +346,23 @@ void TstSentDigits::routeQueriesAreAscii()
 void TstSentDigits::voucherBodiesAreAscii_data()
 {
     QTest::addColumn<int>("form");
-    for (qsizetype i = 0; i < voucher_forms::all().size(); ++i)
-        QTest::newRow(voucher_forms::all().at(i).name) << int(i);
+    QTest::addColumn<int>("calendar");
+    for (qsizetype i = 0; i < voucher_forms::all().size(); ++i) {
+        for (const auto &[calendar, type] : kCalendars)
+            QTest::addRow("%s, %s", voucher_forms::all().at(i).name, calendar) << int(i) << type;
+    }
 }
 
-// Filled as a Persian clerk fills it, and saved.
+// Filled as a Persian clerk fills it, and saved: the body carries each typed
+// figure as typed, in ASCII digits.
 void TstSentDigits::voucherBodiesAreAscii()
 {
     QFETCH(int, form);
+    QFETCH(int, calendar);
     const VoucherFormRoute &voucher = voucher_forms::all().at(form);
     const QString failed = m_window.reset(voucher.serve);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
-    app_language::useCalendar(0);
+    app_language::useCalendar(calendar);
     FakeServer &server = m_window.app().server;
     QVERIFY(Router::instance().offAllNamed(voucher.route));
     QWidget *page = Router::instance().currentPage();
@@ -299,6 +383,22 @@ void TstSentDigits::voucherBodiesAreAscii()
     QVERIFY(settle());
     const QStringList found = foreignDigitRequests(server);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+    const QJsonObject body = server.requests("POST", create).first().json().toObject();
+    const QStringList wrong = figuresNotAsTyped(body, typedFigures().value(QString::fromLatin1(voucher.name)));
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
+    // The date shown on the voucher goes in the clerk's calendar.
+    for (const QString &shown : {QStringLiteral("dateShow"), QStringLiteral("valueDateShow")}) {
+        if (!body.contains(shown))
+            continue;
+        const QString text = body.value(shown).toString();
+        if (calendar == 0) {
+            static const QRegularExpression jalali(QStringLiteral("^1[34]\\d\\d/\\d\\d/\\d\\d$"));
+            QVERIFY2(jalali.match(text).hasMatch(), qPrintable(shown + QStringLiteral(": ") + text));
+        } else {
+            const QString sent = shown == QLatin1String("dateShow") ? QStringLiteral("date") : QStringLiteral("valueDate");
+            QCOMPARE(text, body.value(sent).toString());
+        }
+    }
 }
 
 void TstSentDigits::recordCodesAreAscii_data()

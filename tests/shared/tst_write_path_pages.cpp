@@ -33,6 +33,48 @@
 #include "presentation/pages/system/rate_center/rate_center_page.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_controller.h"
 #include "presentation/pages/system/trading_view_rates/trading_view_rates_page.h"
+#include "presentation/pages/banks/bank_transaction_numbers/bank_transaction_numbers_page.h"
+#include "presentation/pages/debtors/debtors_list/debtors_creditors_list_controller.h"
+#include "presentation/pages/debtors/debtors_list/debtors_list_page.h"
+#include "presentation/pages/journal/document_review/document_review_controller.h"
+#include "presentation/pages/journal/document_review/document_review_model.h"
+#include "presentation/pages/journal/document_review/document_review_page.h"
+#include "presentation/pages/journal/pending_vouchers/pending_vouchers_controller.h"
+#include "presentation/pages/journal/pending_vouchers/pending_vouchers_page.h"
+#include "presentation/pages/rates/default_rates/default_rate_edit_sheet.h"
+#include "presentation/pages/rates/default_rates/default_rates_controller.h"
+#include "presentation/pages/rates/default_rates/default_rates_page.h"
+#include "presentation/pages/remittances/common/remitt_list_body.h"
+#include "presentation/pages/remittances/common/remitt_list_controller.h"
+#include "presentation/pages/remittances/common/remittance_rates_actions.h"
+#include "presentation/pages/orders/common/order_form_body.h"
+#include "presentation/pages/orders/common/order_form_controller.h"
+#include "presentation/pages/orders/common/order_form_page.h"
+#include "presentation/pages/orders/common/order_scan_slot.h"
+#include "presentation/route_names/debtors_route_names.h"
+#include "presentation/route_names/orders_route_names.h"
+#include "presentation/pages/system/branch_users/branch_users_controller.h"
+#include "presentation/pages/system/branch_users/branch_users_page.h"
+#include "presentation/route_names/cash_cheque_route_names.h"
+#include "presentation/pages/cash_cheque/checks_issued/checks_issued_controller.h"
+#include "presentation/pages/cash_cheque/checks_issued/checks_issued_page.h"
+#include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
+#include "presentation/pages/banks/bank_checks_list/bank_checks_list_controller.h"
+#include "presentation/pages/banks/bank_checks_list/bank_checks_list_page.h"
+#include "presentation/pages/banks/bank_checks_list/cheque_book_sheet.h"
+#include "presentation/route_names/statement_route_names.h"
+#include "presentation/pages/statement/account_statement/account_statement_controller.h"
+#include "presentation/pages/statement/account_statement/account_statement_page.h"
+#include "presentation/widgets/list/record_cards_model.h"
+#include "presentation/shared/fields/page_action_bar.h"
+#include "presentation/shared/voucher/voucher_frame_bar.h"
+#include "presentation/route_names/journal_route_names.h"
+#include "presentation/route_names/rates_route_names.h"
+#include "presentation/route_names/remittances_route_names.h"
+#include "presentation/shared/fields/action_chip.h"
+#include "presentation/shared/write/write_path.h"
+#include "presentation/widgets/list/record_list_area.h"
+#include "presentation/widgets/list/server_list_model.h"
 #include "presentation/route_names/accounts_route_names.h"
 #include "presentation/route_names/banks_route_names.h"
 #include "presentation/route_names/system_route_names.h"
@@ -58,6 +100,7 @@
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -69,6 +112,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -96,6 +140,15 @@ struct Subject
     QString path;
     // What the look-up reads.
     QString lookUp;
+    QByteArray lookUpMethod = "GET";
+    // Makes the server hold the record as after the write, for the look-up to find.
+    std::function<void()> doneOnServer;
+    // The page shows what the server holds: the write done, or not. None:
+    // the row is not in the look-up's table.
+    std::function<bool(bool done)> shows;
+    // The look-up judges the record (found taken or not); else it shows the
+    // rows read again for the user to judge.
+    bool judged = false;
 };
 
 const QString kCurrencies = api("/currencies");
@@ -125,11 +178,18 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "opening balances: Delete document", "branch: Confirm balances",
                                "branch: delete a line", "branch: Active", "branch: Inactive",
                                "account rail: Add", "account rail: Delete", "user: photo", "user: remove photo",
-                               "currency: flag after Save", "customer: picture", "customer: Deactivate",
+                               "currency: flag after Save", "customer: picture", "customer: ID scan", "customer: Deactivate",
                                "fund box: Activate", "company: logo", "company: remove logo",
                                "bank account: Deactivate", "voucher attachments: attach",
                                "voucher attachments: remove", "remittance attachments: attach",
-                               "remittance attachments: remove"};
+                               "remittance attachments: remove", "pending vouchers: Apply",
+                               "document review: mark reviewed", "bank numbers: confirm", "bank numbers: ignore",
+                               "sent remittances: reject", "debtors: OK mark", "default rates: Save",
+                               "order scans: upload", "order scans: remove", "statement: Mark OK",
+                               "cheque books: mark finished", "cheque books: edit",
+                               "issuing remittances: apply rates", "issued cheques: Mark canceled",
+                               "rate batches: delete", "branch users: assign",
+                               "payment order: undo settlement"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -139,6 +199,7 @@ const QString kCurrencyFlags = api("/allcurrencies/flags");
 const QString kCurrencyFlag = api("/allcurrencies/7/flag");
 const QString kCustomer = api("/customers/by-account/57");
 const QString kCustomerPicture = api("/customers/1203/pic");
+const QString kCustomerIdScan = api("/customers/1203/id-scan");
 const QString kFundBox = api("/cashes/by-account/60");
 const QString kProfile = api("/company/profile");
 const QString kLogo = api("/company/logo");
@@ -148,6 +209,100 @@ const QString kBankAccount = api("/banks/by-account/54");
 const QString kAttachments = api("/cdn/list");
 const QString kAttach = api("/cdn/attach");
 const QString kAttachment = api("/cdn/a1");
+
+// The registers' and lists' writes on a row, and what their look-ups read again.
+const QString kPending = api("/vouchers/search/pending");
+const QString kPendingApply = api("/vouchers/pending/apply");
+const QString kReviewSearch = api("/vouchers/search/review");
+const QString kReview = api("/vouchers/review");
+const QString kNumbers = api("/account-transfer-orders/search/numbers");
+const QString kSentSearch = api("/remitt-sends/search");
+const QString kReject = api("/remitt-sends/41/reject");
+const QString kDebtors = api("/reports/debtors-creditors");
+const QString kIssuing = api("/remitt-sends/search/new-issuances");
+const QString kIssuedSearch = api("/pay-cheques/search");
+const QString kUsersGrid = api("/users/grid");
+const QString kAssign = api("/branches/4/users");
+const QString kBatches = api("/remitt-rates/search");
+const QString kBatch = api("/remitt-rates/8");
+const QString kCanceled = api("/pay-cheques/7/change-status/canceled");
+const QString kApplyRates = api("/remitt-sends/apply-exchange-rate");
+const QString kOkey = api("/accounts/57/okey");
+const QString kDefaultRates = api("/default-rates");
+const QString kUsdRate = api("/default-rates/840");
+
+const QString kPayRequest = api("/pay-requests/12");
+const QString kScan = api("/pay-requests/12/scan/1");
+
+const QString kSettlement = api("/pay-requests/12/pay");
+
+// Pay request 12, with its first scan or without, paid out or not.
+QJsonObject payRequest(bool scanned, bool settled = false)
+{
+    return QJsonObject{{"id", 12},         {"onAccoutAid", 44},    {"cry", 3},        {"amount", 1000.0},
+                       {"beneficiary", "Ali"}, {"payStatus", settled ? 2 : 0}, {"payGenSanad", settled ? 61 : 0},
+                       {"date", "2024-03-05T10:00:00"}, {"time", "10:00:00"}, {"doc1", scanned}, {"doc2", false}};
+}
+
+const QString kStatement = api("/trans/search");
+const QString kMarkOk = api("/trans/ok");
+
+// Two lines of one day.
+QJsonArray statementLines()
+{
+    return QJsonArray{QJsonObject{{"id", 1}, {"date", "2024-03-01"}, {"time", "09:00"}, {"description", "rent"}},
+                      QJsonObject{{"id", 2}, {"date", "2024-03-01"}, {"time", "09:00"}, {"description", "fee"}}};
+}
+
+const QString kBooks = api("/cheque-books");
+const QString kBook = api("/cheque-books/4");
+const QString kBookFinished = api("/cheque-books/4/mark-as-finished");
+
+QJsonObject chequeBook()
+{
+    return QJsonObject{{"id", 4},          {"bankAid", 54},   {"name", "Book 4"}, {"startFrom", "1001"},
+                       {"pageCount", 50}, {"finished", 12}, {"openDate", "2024-05-01T08:30:00Z"}};
+}
+
+// One pending trade; none once applied.
+QJsonObject pendingAnswer(bool pending)
+{
+    QJsonArray trades;
+    if (pending) {
+        trades << QJsonObject{{"id", 1}, {"accountName", "Ali"}, {"dateTime", ""}, {"amount", 1500},
+                              {"crySymbol", "USD"}, {"againstAmount", 5512.5}, {"againstCrySymbol", "AED"},
+                              {"rate", 3.675}, {"tradeType", 1}, {"isPending", 1}};
+    }
+    return QJsonObject{{"saleBuys", trades}, {"accountTransfers", QJsonArray{}}};
+}
+
+// The one line of document 7.
+QJsonObject reviewLine(bool reviewed)
+{
+    return QJsonObject{{"id", 1},           {"genSanad", 7},          {"regSanad", 40},       {"regType", 12},
+                       {"regTypeDesc", ""}, {"accountDetailName", "Ali"}, {"number", "1001"}, {"description", "Rent"},
+                       {"debitAmount", 100}, {"creditAmount", 0},     {"crySymbol", "USD"},   {"date", "2024-05-08"},
+                       {"time", "09:00:00"}, {"user", "admin"},       {"reviewed", reviewed}};
+}
+
+QJsonObject numberRow()
+{
+    return QJsonObject{{"id", 9}, {"okey", 0}, {"ignored", 0}, {"transactionNumber", "TX-9"}, {"amount", 100},
+                       {"crySymbol", "USD"}};
+}
+
+QJsonObject debtorRow(bool ok)
+{
+    return QJsonObject{{"accountId", 57}, {"accountNumber", "C-57"}, {"accountName", "Ali Rahimi"}, {"ledgerId", 32},
+                       {"okStatus", ok ? "ok" : ""},
+                       {"currencies", QJsonArray{QJsonObject{{"currencyId", 3}, {"balance", -100}}}}};
+}
+
+QJsonObject defaultRate(double mid)
+{
+    return QJsonObject{{"cry", 840}, {"brid", 3}, {"aid", 0}, {"cryName", "usd"}, {"midRate", mid},
+                       {"buyRate", 1500}, {"sellRate", 1.25}};
+}
 } // namespace
 
 class TstWritePathPages : public QObject
@@ -163,11 +318,15 @@ private slots:
     void secondPressSendsNothing();
     void lostAnswerAsksBeforeAnotherPress_data();
     void lostAnswerAsksBeforeAnotherPress();
+    void lookUpShowsWhatTheServerHolds_data();
+    void lookUpShowsWhatTheServerHolds();
     void bankAccountCreateAsksBeforeASecondPost_data();
     void bankAccountCreateAsksBeforeASecondPost();
 
 private:
     Subject subject(const QString &write);
+    // A row's write on a register or list page.
+    Subject registerSubject(const QString &write);
     // A record form's upload or switch beside its save.
     Subject recordFormSubject(const QString &write);
     // A voucher's attachments sheet: a file attached or removed.
@@ -205,6 +364,8 @@ void TstWritePathPages::initTestCase()
 
 void TstWritePathPages::init()
 {
+    // The lists' rows show as cards narrower than this; a row's page narrows it.
+    m_root.resize(1280, 800);
     m_app->server.reset();
     m_app->signIn();
     Utils::resetForTest();
@@ -416,8 +577,440 @@ Subject TstWritePathPages::subject(const QString &write)
         }
     } else if (write.contains(QLatin1String("attachments"))) {
         s = attachmentSubject(write);
-    } else {
+    } else if (write.startsWith(QLatin1String("bank account")) || write.startsWith(QLatin1String("user"))
+               || write.startsWith(QLatin1String("currency")) || write.startsWith(QLatin1String("customer"))
+               || write.startsWith(QLatin1String("fund box")) || write.startsWith(QLatin1String("company"))) {
         s = recordFormSubject(write);
+    } else {
+        s = registerSubject(write);
+    }
+    return s;
+}
+
+Subject TstWritePathPages::registerSubject(const QString &write)
+{
+    Subject s;
+    if (write.startsWith(QLatin1String("pending vouchers"))) {
+        auto page = std::make_shared<QPointer<PendingVouchersPage>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            m_app->server.setRoute("POST", kPending, FakeReply::json(pendingAnswer(true)));
+            m_app->server.setRoute("POST", kPendingApply, FakeReply::json(QJsonObject{{"ok", true}}));
+            *page = openRoute<PendingVouchersPage>(JournalRoutes::pendingVouchers, [](PendingVouchersPage *p) {
+                return !p->controller()->loading() && p->listArea(PendingKind::saleBuy)->source()->rowCount() == 1
+                    && p->listArea(PendingKind::saleBuy)->isShowingCards();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && WritePath::of((*page)->controller())->busy(); };
+        s.press = [page] {
+            RecordListArea *area = (*page)->listArea(PendingKind::saleBuy);
+            if (area->source()->rowCount() > 0 && !(*page)->controller()->isSelected(PendingKind::saleBuy, 1))
+                sheet_test::tapRow(area, 0);
+            QTest::mouseClick((*page)->applyChip()->button(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kPendingApply;
+        s.lookUpMethod = "POST";
+        s.lookUp = kPending;
+        // Applied, the voucher leaves the pending list.
+        s.doneOnServer = [this] { m_app->server.setRoute("POST", kPending, FakeReply::json(pendingAnswer(false))); };
+        s.shows = [page](bool done) {
+            return *page && (*page)->listArea(PendingKind::saleBuy)->source()->rowCount() == (done ? 0 : 1);
+        };
+    } else if (write.startsWith(QLatin1String("document review"))) {
+        auto page = std::make_shared<QPointer<DocumentReviewPage>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            m_app->server.setRoute("POST", kReviewSearch, FakeReply::json(QJsonArray{reviewLine(false)}));
+            m_app->server.setRoute("PATCH", kReview, FakeReply::json(QJsonObject{{"ok", true}}));
+            answerTheRestEmpty();
+            *page = openRoute<DocumentReviewPage>(JournalRoutes::documentReview, [](DocumentReviewPage *p) {
+                const DocumentReviewController *c = p->controller();
+                return !c->loading() && !c->searching() && c->groups().size() == 1 && p->listArea()->isShowingCards();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        s.press = [page] {
+            DocumentReviewPage *p = *page;
+            if (!p->controller()->groups().isEmpty() && !p->controller()->selectedGroup())
+                sheet_test::tapRow(p->listArea(), p->entries()->rowOf(0, -1));
+            QTest::mouseClick(p->markChip()->button(), Qt::LeftButton);
+        };
+        s.method = "PATCH";
+        s.path = kReview;
+        s.lookUpMethod = "POST";
+        s.lookUp = kReviewSearch;
+        s.doneOnServer = [this] { m_app->server.setRoute("POST", kReviewSearch, FakeReply::json(QJsonArray{reviewLine(true)})); };
+        s.shows = [page](bool done) {
+            return *page && (*page)->controller()->groups().size() == 1
+                && (*page)->controller()->groups().first().reviewed == done;
+        };
+    } else if (write.startsWith(QLatin1String("bank numbers"))) {
+        const QString button = write.endsWith(QLatin1String("confirm")) ? QStringLiteral("okey") : QStringLiteral("ignore");
+        const QString path = api(QStringLiteral("/account-transfer-orders/numbers/9/") + button);
+        auto page = std::make_shared<QPointer<BankTransactionNumbersPage>>();
+        s.open = [this, page, path] {
+            m_root.resize(880, 900);
+            m_app->server.setRoute("POST", kNumbers, FakeReply::json(QJsonArray{numberRow()}));
+            m_app->server.setRoute("PATCH", path, FakeReply::json(QJsonObject{{"ok", true}}));
+            answerTheRestEmpty();
+            *page = openRoute<BankTransactionNumbersPage>(BanksRoutes::bankTransactionNumbers,
+                                                          [](BankTransactionNumbersPage *p) {
+                const BankTransactionNumbersController *c = p->controller();
+                return !c->loading() && !c->searching() && c->list()->rowCount() == 1
+                    && p->listArea()->isShowingCards();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        s.press = [page, button] {
+            RecordListArea *list = (*page)->listArea();
+            QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, list->buttonRect(0, button).center());
+        };
+        s.method = "PATCH";
+        s.path = path;
+        s.lookUpMethod = "POST";
+        s.lookUp = kNumbers;
+        const QString field = button == QLatin1String("okey") ? QStringLiteral("okey") : QStringLiteral("ignored");
+        s.doneOnServer = [this, field] {
+            QJsonObject row = numberRow();
+            row.insert(field, 1);
+            m_app->server.setRoute("POST", kNumbers, FakeReply::json(QJsonArray{row}));
+        };
+        s.shows = [page, field](bool done) {
+            return *page && (*page)->controller()->list()->rowCount() == 1
+                && (*page)->controller()->list()->rowAt(0).value(field).toInt() == (done ? 1 : 0);
+        };
+    } else if (write.startsWith(QLatin1String("sent remittances"))) {
+        auto page = std::make_shared<QPointer<RemittListBody>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            m_app->server.setRoute("POST", kSentSearch, FakeReply::json(QJsonArray{QJsonObject{{"id", 41}, {"amount", 10}}}));
+            m_app->server.setRoute("POST", kReject, FakeReply::json(QJsonObject{{"ok", true}}));
+            answerTheRestEmpty();
+            *page = openRoute<RemittListBody>(RemittancesRoutes::remittancesSent, [](RemittListBody *p) {
+                const RemittListController *c = p->controller();
+                return !c->loading() && !c->searching() && c->list()->rowCount() == 1 && p->listArea()->isShowingCards();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        s.press = [page] {
+            RecordListArea *list = (*page)->listArea();
+            QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {},
+                              list->buttonRect(0, QStringLiteral("reject")).center());
+        };
+        s.method = "POST";
+        s.path = kReject;
+        s.lookUpMethod = "POST";
+        s.lookUp = kSentSearch;
+    } else if (write.startsWith(QLatin1String("issuing remittances"))) {
+        auto page = std::make_shared<QPointer<RemittListBody>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            FakeServer &server = m_app->server;
+            server.setRoute("GET", api("/exchange-cos"), FakeReply::json(QJsonArray{QJsonObject{{"aid", 5}, {"name", "Sarraf"}}}));
+            server.setRoute("GET", kDefaultRates, FakeReply::json(QJsonArray{}));
+            server.setRoute("POST", kIssuing, FakeReply::json(QJsonArray{QJsonObject{{"id", 31}, {"cry", 3}}}));
+            server.setRoute("PUT", kApplyRates, FakeReply::json(QJsonObject{{"ok", true}}));
+            answerTheRestEmpty();
+            *page = openRoute<RemittListBody>(RemittancesRoutes::remittancesIssuing, [](RemittListBody *p) {
+                return !p->controller()->loading() && !p->controller()->searching();
+            });
+            if (page->isNull())
+                return false;
+            // The agent the rates are for, chosen and listed.
+            RemittListController *c = (*page)->controller();
+            c->setAgentAid(5);
+            TestApp::run(c->search());
+            return c->list()->rowCount() == 1;
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        // Apply in the rates sheet, opened first from the page when it is not open.
+        s.press = [page] {
+            RemittApplyRatesSheet *sheet = sheet_test::openNow<RemittApplyRatesSheet>();
+            if (!sheet) {
+                QTest::mouseClick((*page)->findChild<QToolButton *>(QStringLiteral("remittApplyRates")), Qt::LeftButton);
+                sheet = sheet_test::waitFor<RemittApplyRatesSheet>();
+            }
+            if (sheet)
+                QTest::mouseClick(sheet->applyButton(), Qt::LeftButton);
+        };
+        s.method = "PUT";
+        s.path = kApplyRates;
+        s.lookUpMethod = "POST";
+        s.lookUp = kIssuing;
+    } else if (write.startsWith(QLatin1String("branch users"))) {
+        auto page = std::make_shared<QPointer<BranchUsersPage>>();
+        s.open = [this, page] {
+            FakeServer &server = m_app->server;
+            server.setRoute("GET", api("/branches/list"),
+                            FakeReply::json(json(R"([{"id":3,"name":"Third"},{"id":4,"name":"Fourth"}])")));
+            server.setRoute("GET", api("/branches/current"), FakeReply::json(QJsonObject{{"id", 3}}));
+            server.setRoute("GET", kUsersGrid,
+                            FakeReply::json(json(R"([{"id":7,"brid":3,"enabled":true,"full_name":"Reza Karimi","loginname":"reza"}])")));
+            server.setRoute("PATCH", kAssign, FakeReply::json(QJsonObject{}));
+            answerTheRestEmpty();
+            *page = openRoute<BranchUsersPage>(SystemRoutes::branchUsers,
+                                               [](BranchUsersPage *p) { return !p->controller()->loading(); });
+            if (page->isNull())
+                return false;
+            (*page)->controller()->selectUser(7);
+            return sheet_test::choose((*page)->targetSelect(), QStringLiteral("Fourth"));
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        s.press = [page] { QTest::mouseClick((*page)->assignButton()->button(), Qt::LeftButton); };
+        s.method = "PATCH";
+        s.path = kAssign;
+        s.lookUp = kUsersGrid;
+    } else if (write.startsWith(QLatin1String("rate batches"))) {
+        auto page = std::make_shared<QPointer<RemittListBody>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            m_app->server.setRoute("POST", kBatches, FakeReply::json(QJsonArray{QJsonObject{{"id", 8}, {"amount", 10}}}));
+            m_app->server.setRoute("DELETE", kBatch, FakeReply::json(QJsonObject{{"ok", true}}));
+            answerTheRestEmpty();
+            *page = openRoute<RemittListBody>(RemittancesRoutes::remittancesIssued, [](RemittListBody *p) {
+                const RemittListController *c = p->controller();
+                return !c->loading() && !c->searching() && c->list()->rowCount() == 1 && p->listArea()->isShowingCards();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        s.press = [page] {
+            RecordListArea *list = (*page)->listArea();
+            QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {},
+                              list->buttonRect(0, QStringLiteral("deleteBatch")).center());
+        };
+        s.method = "DELETE";
+        s.path = kBatch;
+        s.lookUpMethod = "POST";
+        s.lookUp = kBatches;
+    } else if (write.startsWith(QLatin1String("issued cheques"))) {
+        auto page = std::make_shared<QPointer<ChecksIssuedPage>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            FakeServer &server = m_app->server;
+            server.setRoute("POST", kIssuedSearch,
+                            FakeReply::json(QJsonArray{QJsonObject{{"id", 7}, {"chequeNumber", 1203}, {"amount", 250},
+                                                                   {"crySymbol", "USD"}, {"passStatus", 0}}}));
+            server.setRoute("PATCH", kCanceled, FakeReply::json(QJsonObject{{"ok", true}}));
+            answerTheRestEmpty();
+            *page = openRoute<ChecksIssuedPage>(CashChequeRoutes::checksIssued, [](ChecksIssuedPage *p) {
+                const ChecksIssuedController *c = p->controller();
+                return !c->loading() && !c->searching() && c->list()->rowCount() == 1 && p->listArea()->isShowingCards();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        // The cheque's sheet, opened from its card when it is not open, and its action.
+        s.press = [page] {
+            CcActionSheet *sheet = sheet_test::openNow<CcActionSheet>();
+            if (!sheet) {
+                RecordListArea *area = (*page)->listArea();
+                QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, area->cardRect(0).center());
+                sheet = sheet_test::waitFor<CcActionSheet>();
+            }
+            for (int i = 0; sheet && i < sheet->actions().size(); ++i) {
+                if (sheet->actions().at(i).label == QLatin1String("Mark canceled")) {
+                    QTest::mouseClick(sheet->tileButtons().at(i), Qt::LeftButton);
+                    break;
+                }
+            }
+        };
+        s.method = "PATCH";
+        s.path = kCanceled;
+        s.lookUpMethod = "POST";
+        s.lookUp = kIssuedSearch;
+    } else if (write.startsWith(QLatin1String("debtors"))) {
+        auto page = std::make_shared<QPointer<DebtorsListPage>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            m_app->server.setRoute("GET", kDebtors, FakeReply::json(QJsonArray{debtorRow(false)}));
+            m_app->server.setRoute("PUT", kOkey, FakeReply::json(QJsonObject{{"ok", true}}));
+            answerTheRestEmpty();
+            *page = openRoute<DebtorsListPage>(DebtorsRoutes::debtorsList, [](DebtorsListPage *p) {
+                const DebtorsCreditorsListController *c = p->controller();
+                return c && !c->loading() && !c->searching() && c->rows().size() == 1;
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->busy(); };
+        s.press = [page] {
+            DebtorsListPage *p = *page;
+            if (!p->controller()->rows().isEmpty() && !p->controller()->selected())
+                sheet_test::tapRow(p->listArea(), 0);
+            QTest::mouseClick(p->chip(QStringLiteral("ok"))->button(), Qt::LeftButton);
+        };
+        s.method = "PUT";
+        s.path = kOkey;
+        s.lookUp = kDebtors;
+        s.doneOnServer = [this] { m_app->server.setRoute("GET", kDebtors, FakeReply::json(QJsonArray{debtorRow(true)})); };
+        s.shows = [page](bool done) {
+            return *page && (*page)->controller()->rows().size() == 1
+                && (*page)->controller()->rows().first().okStatus == (done ? QStringLiteral("ok") : QString());
+        };
+    } else if (write.startsWith(QLatin1String("default rates"))) {
+        auto page = std::make_shared<QPointer<DefaultRatesPage>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            m_app->server.setRoute("GET", kDefaultRates, FakeReply::json(QJsonArray{defaultRate(2.5)}));
+            m_app->server.setRoute("PUT", kUsdRate, FakeReply::json(QJsonObject{}));
+            answerTheRestEmpty();
+            *page = openRoute<DefaultRatesPage>(RatesRoutes::ratesPage, [](DefaultRatesPage *p) {
+                return !p->controller()->loading() && p->currentList()->source()->rowCount() == 1
+                    && p->currentList()->isShowingCards();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->saving(); };
+        // Save in the row's sheet, opened first when it is not open.
+        s.press = [page] {
+            DefaultRateEditSheet *sheet = sheet_test::openNow<DefaultRateEditSheet>();
+            if (!sheet) {
+                RecordListArea *list = (*page)->currentList();
+                QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {},
+                                  list->buttonRect(0, DefaultRatesPage::editButton).center());
+                sheet = sheet_test::waitFor<DefaultRateEditSheet>();
+            }
+            if (sheet)
+                QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+        };
+        s.method = "PUT";
+        s.path = kUsdRate;
+        s.lookUp = kDefaultRates;
+    } else if (write.startsWith(QLatin1String("statement"))) {
+        auto page = std::make_shared<QPointer<AccountStatementPage>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            m_app->server.setRoute("GET", api("/ac-tables"),
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 7}, {"detailName", "Cash"}, {"lagerId", 21}}}));
+            m_app->server.setRoute("POST", kStatement, FakeReply::json(statementLines()));
+            m_app->server.setRoute("PATCH", kMarkOk, FakeReply::json(QJsonObject{}));
+            answerTheRestEmpty();
+            *page = openRoute<AccountStatementPage>(StatementRoutes::accountStatement, QVariantMap{{"accountId", 7}},
+                                                    [](AccountStatementPage *p) {
+                return p->controller() && !p->controller()->isLoading() && p->cards()->rowCount() == 3;
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->writes()->busy(); };
+        // The first line chosen, when none is, and the selection bar's Mark OK.
+        s.press = [page] {
+            AccountStatementController *c = (*page)->controller();
+            if (c->selectedRows().isEmpty())
+                c->startSelection(0);
+            for (ActionChip *chip : (*page)->selectionBar()->chips()) {
+                if (chip->objectName() == QLatin1String("statementMarkOk") && chip->isVisible())
+                    QTest::mouseClick(chip->button(), Qt::LeftButton);
+            }
+        };
+        s.method = "PATCH";
+        s.path = kMarkOk;
+        s.lookUpMethod = "POST";
+        s.lookUp = kStatement;
+    } else if (write.startsWith(QLatin1String("cheque books"))) {
+        const bool finishing = write.endsWith(QLatin1String("mark finished"));
+        auto page = std::make_shared<QPointer<BankChecksListPage>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            m_app->server.setRoute("GET", api("/banks"),
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"aid", 54}, {"name", "Kabul Bank"},
+                                                                          {"accountNumber", "0042"}}}));
+            m_app->server.setRoute("GET", kBooks, FakeReply::json(QJsonArray{chequeBook()}));
+            m_app->server.setRoute("PUT", kBook, FakeReply::json(QJsonObject{}));
+            m_app->server.setRoute("PATCH", kBookFinished, FakeReply::json(QJsonObject{}));
+            answerTheRestEmpty();
+            *page = openRoute<BankChecksListPage>(BanksRoutes::bankChecks, [](BankChecksListPage *p) {
+                const BankChecksListController *c = p->controller();
+                return !c->loading() && !c->list()->loading() && c->list()->rowCount() == 1
+                    && p->listArea()->isShowingCards();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->saving(); };
+        if (finishing) {
+            s.press = [page] {
+                RecordListArea *list = (*page)->listArea();
+                QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {},
+                                  list->buttonRect(0, BankChecksListPage::finishButton).center());
+            };
+            s.method = "PATCH";
+            s.path = kBookFinished;
+        } else {
+            // Save in the book's sheet, opened first when it is not open.
+            s.press = [page] {
+                ChequeBookSheet *sheet = sheet_test::openNow<ChequeBookSheet>();
+                if (!sheet) {
+                    sheet_test::tapRow((*page)->listArea(), 0);
+                    sheet = sheet_test::waitFor<ChequeBookSheet>();
+                }
+                if (sheet)
+                    QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+            };
+            s.method = "PUT";
+            s.path = kBook;
+        }
+        s.lookUp = kBooks;
+    } else if (write.startsWith(QLatin1String("payment order"))) {
+        auto page = std::make_shared<QPointer<OrderFormPage>>();
+        s.open = [this, page] {
+            FakeServer &server = m_app->server;
+            server.setRoute("GET", kPayRequest, FakeReply::json(payRequest(false, true)));
+            server.setRoute("DELETE", kSettlement, FakeReply::json(QJsonObject{}));
+            server.setRoute("GET", api("/document-creators/*"), FakeReply::json(QJsonObject{{"userName", "Sara"}}));
+            answerTheRestEmpty();
+            *page = openRoute<OrderFormPage>(OrdersRoutes::paymentOrder, QVariantMap{{"number", 12}}, [](OrderFormPage *p) {
+                return p->body() && !p->showsLoading() && p->controller()->isSettled()
+                    && p->body()->settleButton()->isVisible();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && WritePath::of((*page)->controller())->busy(); };
+        s.press = [page] { QTest::mouseClick((*page)->body()->settleButton()->button(), Qt::LeftButton); };
+        s.method = "DELETE";
+        s.path = kSettlement;
+        s.lookUp = kPayRequest;
+        s.judged = true;
+        s.doneOnServer = [this] { m_app->server.setRoute("GET", kPayRequest, FakeReply::json(payRequest(false, false))); };
+        // Settled until the server says it is not.
+        s.shows = [page](bool done) { return *page && (*page)->controller()->isSettled() == !done; };
+    } else if (write.startsWith(QLatin1String("order scans"))) {
+        const bool removing = write.endsWith(QLatin1String("remove"));
+        auto page = std::make_shared<QPointer<OrderFormPage>>();
+        s.open = [this, page, removing] {
+            FakeServer &server = m_app->server;
+            server.setRoute("GET", kPayRequest, FakeReply::json(payRequest(removing)));
+            server.setRoute("POST", kScan, FakeReply::json(QJsonObject{}));
+            server.setRoute("DELETE", kScan, FakeReply::json(QJsonObject{}));
+            server.setRoute("GET", api("/document-creators/*"), FakeReply::json(QJsonObject{{"userName", "Sara"}}));
+            answerTheRestEmpty();
+            *page = openRoute<OrderFormPage>(OrdersRoutes::paymentOrder, QVariantMap{{"number", 12}},
+                                             [](OrderFormPage *p) { return p->body() && !p->showsLoading(); });
+            if (page->isNull())
+                return false;
+            QTest::mouseClick((*page)->body()->chromeBar()->editButton(), Qt::LeftButton);
+            return QTest::qWaitFor([page, removing] {
+                OrderScanSlot *slot = (*page)->body()->scanSlot(1);
+                return (removing ? slot->deleteButton() : slot->uploadButton())->isVisible();
+            });
+        };
+        s.busy = [page] { return *page && WritePath::of((*page)->controller())->busy(); };
+        s.press = [this, page, removing] {
+            pickPicture();
+            OrderScanSlot *slot = (*page)->body()->scanSlot(1);
+            QTest::mouseClick(removing ? slot->deleteButton() : slot->uploadButton(), Qt::LeftButton);
+        };
+        s.method = removing ? "DELETE" : "POST";
+        s.path = kScan;
+        s.lookUp = kPayRequest;
+        s.judged = true;
+        s.doneOnServer = [this, removing] { m_app->server.setRoute("GET", kPayRequest, FakeReply::json(payRequest(!removing))); };
+        s.shows = [page, removing](bool done) {
+            return *page && (*page)->body()->scanSlot(1)->present() == (done != removing);
+        };
     }
     return s;
 }
@@ -487,6 +1080,16 @@ Subject TstWritePathPages::recordFormSubject(const QString &write)
         s.method = removing ? "DELETE" : "POST";
         s.path = kUserPhoto;
         s.lookUp = kUserFull;
+        s.doneOnServer = [this, removing] {
+            QJsonObject user{{"id", 12}, {"fullName", "Sara Karimi"}, {"loginname", "sara.k"}};
+            if (!removing)
+                user.insert("pic", "data:image/png;base64,iVBORw0KGgo=");
+            m_app->server.setRoute("GET", kUserFull, FakeReply::json(user));
+        };
+        // A photo is on the form while the server holds one.
+        s.shows = [page, removing](bool done) {
+            return *page && (*page)->controller()->photo().has_value() == (done != removing);
+        };
     } else if (write.startsWith(QLatin1String("currency"))) {
         auto page = std::make_shared<QPointer<CreateCurrencyPage>>();
         s.open = [this, page] {
@@ -512,11 +1115,13 @@ Subject TstWritePathPages::recordFormSubject(const QString &write)
         s.lookUp = kCurrencyFlags;
     } else if (write.startsWith(QLatin1String("customer"))) {
         const bool pictureWrite = write.endsWith(QLatin1String("picture"));
+        const bool scanWrite = write.endsWith(QLatin1String("ID scan"));
         auto page = std::make_shared<QPointer<CustomerEditorPage>>();
         s.open = [this, page] {
             m_app->server.setRoute("GET", kCustomer,
                                    FakeReply::json(QJsonObject{{"id", 1203}, {"aid", 57}, {"fullname", "Karim"}}));
             m_app->server.setRoute("POST", kCustomerPicture, FakeReply::json(QJsonObject{}));
+            m_app->server.setRoute("POST", kCustomerIdScan, FakeReply::json(QJsonObject{}));
             m_app->server.setRoute("PUT", api("/ac-tables/57/deactivate"), FakeReply::json(QJsonObject{}));
             answerTheRestEmpty();
             *page = openRoute<CustomerEditorPage>(AccountsRoutes::accountDetails, QVariantMap{{"accountId", 57}},
@@ -532,11 +1137,31 @@ Subject TstWritePathPages::recordFormSubject(const QString &write)
             s.method = "POST";
             s.path = kCustomerPicture;
             s.lookUp = kCustomerPicture;
+        } else if (scanWrite) {
+            s.press = [this, page] {
+                pickPicture();
+                QTest::mouseClick((*page)->findChild<QAbstractButton *>(QStringLiteral("uploadIdScan")), Qt::LeftButton);
+            };
+            s.method = "POST";
+            s.path = kCustomerIdScan;
+            s.lookUp = kCustomerIdScan;
         } else {
             s.press = [page] { QTest::mouseClick((*page)->header()->activeButton(), Qt::LeftButton); };
             s.method = "PUT";
             s.path = api("/ac-tables/57/deactivate");
             s.lookUp = kCustomer;
+            s.judged = true;
+            s.doneOnServer = [this] {
+                m_app->server.setRoute("GET", kCustomer,
+                                       FakeReply::json(QJsonObject{
+                                           {"id", 1203}, {"aid", 57}, {"fullname", "Karim"}, {"accountStatus", 0}}));
+            };
+            // The record's status, and the button that offers the other one.
+            s.shows = [page](bool done) {
+                const AppLocalizations &t = AppLocalizations::of();
+                return *page && (*page)->controller()->isActive() == !done
+                    && (*page)->header()->activeButton()->text() == (done ? t.dcActivate() : t.dcDeactivate());
+            };
         }
     } else if (write.startsWith(QLatin1String("fund box"))) {
         auto page = std::make_shared<QPointer<CreateCashSafePage>>();
@@ -554,6 +1179,12 @@ Subject TstWritePathPages::recordFormSubject(const QString &write)
         s.method = "PUT";
         s.path = api("/ac-tables/60/activate");
         s.lookUp = kFundBox;
+        s.judged = true;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kFundBox,
+                                   FakeReply::json(QJsonObject{{"id", 4}, {"aid", 60}, {"name", "Box"}, {"accountStatus", 1}}));
+        };
+        s.shows = [page](bool done) { return *page && (*page)->editorController()->isActive() == done; };
     } else if (write.startsWith(QLatin1String("company"))) {
         const bool removing = write.endsWith(QLatin1String("remove logo"));
         auto page = std::make_shared<QPointer<CompanyProfilePage>>();
@@ -577,6 +1208,15 @@ Subject TstWritePathPages::recordFormSubject(const QString &write)
         s.method = removing ? "DELETE" : "POST";
         s.path = kLogo;
         s.lookUp = kProfile;
+        s.doneOnServer = [this, removing] {
+            QJsonObject profile{{"faName", "Firm"}};
+            if (!removing)
+                profile.insert("logo", "data:image/png;base64,iVBORw0KGgo=");
+            m_app->server.setRoute("GET", kProfile, FakeReply::json(profile));
+        };
+        s.shows = [page, removing](bool done) {
+            return *page && (*page)->controller()->logo().has_value() == (done != removing);
+        };
     } else if (write.startsWith(QLatin1String("bank account"))) {
         auto page = std::make_shared<QPointer<BankAccountFormPage>>();
         s.open = [this, page] {
@@ -595,6 +1235,14 @@ Subject TstWritePathPages::recordFormSubject(const QString &write)
         s.method = "PUT";
         s.path = api("/ac-tables/54/deactivate");
         s.lookUp = kBankAccount;
+        s.judged = true;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kBankAccount,
+                                   FakeReply::json(QJsonObject{{"id", 3}, {"aid", 54}, {"localBankId", 5},
+                                                               {"accountNumber", "IR12"}, {"ranchName", "Ali"},
+                                                               {"accountNo", "1001"}, {"accountStatus", 0}}));
+        };
+        s.shows = [page](bool done) { return *page && (*page)->controller()->active() == !done; };
     }
     return s;
 }
@@ -655,10 +1303,10 @@ void TstWritePathPages::lostAnswerAsksBeforeAnotherPress()
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count(s.method, s.path), 1);
 
-    const int looked = server.count("GET", s.lookUp);
+    const int looked = server.count(s.lookUpMethod, s.lookUp);
     s.press();
     QTRY_COMPARE(answerer.doubtAsked, 1);
-    QTRY_VERIFY(server.count("GET", s.lookUp) > looked);
+    QTRY_VERIFY(server.count(s.lookUpMethod, s.lookUp) > looked);
     QTRY_VERIFY(!s.busy());
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count(s.method, s.path), 1);
@@ -667,6 +1315,57 @@ void TstWritePathPages::lostAnswerAsksBeforeAnotherPress()
     QTRY_COMPARE(server.count(s.method, s.path), 2);
     QTRY_VERIFY(!s.busy());
     QCOMPARE(answerer.doubtAsked, 1);
+}
+
+void TstWritePathPages::lookUpShowsWhatTheServerHolds_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("done");
+    for (const char *write : kWrites) {
+        if (!subject(QString::fromLatin1(write)).shows)
+            continue;
+        QTest::addRow("%s, taken", write) << QString::fromLatin1(write) << true;
+        QTest::addRow("%s, not taken", write) << QString::fromLatin1(write) << false;
+    }
+}
+
+// Its answer lost, the write is looked up on the next press: the page shows
+// what the server holds, taken or not, and says what was found; nothing more
+// is sent.
+void TstWritePathPages::lookUpShowsWhatTheServerHolds()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, done);
+    const Subject s = subject(write);
+    QVERIFY(s.open && s.open());
+    FakeServer &server = m_app->server;
+    DoubtAnswerer answerer;
+    const Loss loss = s.method == "DELETE" || s.method == "PUT" ? Loss::neverAnswered : Loss::dropped;
+    auto lost = std::make_unique<FakeHold>(loseNext(server, s.method, s.path, loss));
+    s.press();
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().postUnanswered()));
+    QTRY_VERIFY(!s.busy());
+    lost.reset();
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count(s.method, s.path), 1);
+    QVERIFY(s.shows(false));
+
+    if (done)
+        s.doneOnServer();
+    m_snacks->clear();
+    const int looked = server.count(s.lookUpMethod, s.lookUp);
+    s.press();
+    QTRY_COMPARE(answerer.doubtAsked, 1);
+    QTRY_VERIFY(server.count(s.lookUpMethod, s.lookUp) > looked);
+    QTRY_VERIFY(!s.busy());
+    QVERIFY(m_app->requestBarrier());
+    const AppLocalizations &t = AppLocalizations::of();
+    const QString found = !s.judged ? t.postLookedUp() : done ? t.postFoundTaken() : t.postNotTaken();
+    QTRY_VERIFY2(snacks().contains(found), qPrintable(snacks().join(QStringLiteral("; "))));
+    if (s.judged)
+        QVERIFY(!snacks().contains(done ? t.postNotTaken() : t.postFoundTaken()));
+    QTRY_VERIFY(s.shows(done));
+    QCOMPARE(server.count(s.method, s.path), 1);
 }
 
 void TstWritePathPages::bankAccountCreateAsksBeforeASecondPost_data()

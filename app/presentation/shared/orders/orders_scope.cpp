@@ -19,6 +19,7 @@
 
 #include <QDate>
 #include <QPointer>
+#include <memory>
 
 LookupItem OrdersScope::payStepItem(const QVariantMap &row)
 {
@@ -97,10 +98,19 @@ QCoro::Task<bool> OrdersScope::undoOrderSettlement(QObject *owner, qint64 orderI
     write.send = [path] { return ServerConnection::system()->delete_(path); };
     write.lookUp = [orderId, isPay] { return lookUpUndone(orderId, isPay); };
     write.fallback = t.homeCreateFailed();
-    QCoro::Task<std::optional<QVariant>> undoing = WritePath::of(owner)->runShown(std::move(write));
+    WritePath *writes = WritePath::of(owner);
+    // A lost answer looked up and found reverted: the order has changed as
+    // after a success, so its owner reads it again.
+    auto foundUndone = std::make_shared<bool>(false);
+    const QMetaObject::Connection found =
+        QObject::connect(writes, &WritePath::taken, writes, [foundUndone] { *foundUndone = true; });
+    QCoro::Task<std::optional<QVariant>> undoing = writes->runShown(std::move(write));
     const std::optional<QVariant> undone = co_await std::move(undoing);
-    if (!self || !undone)
+    QObject::disconnect(found);
+    if (!self)
         co_return false;
+    if (!undone)
+        co_return *foundUndone;
     Utils::showSnackBar(AppLocalizations::of().ordUnsettleSuccess(), SnackBarType::success);
     co_return true;
 }

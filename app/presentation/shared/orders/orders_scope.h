@@ -31,7 +31,7 @@ public:
                                                   double amount, QList<LookupItem> currencies,
                                                   QList<LookupItem> accounts);
     // Asks, then reverts the settlement on the owner's write path; true when
-    // the server reverted it.
+    // the server reverted it, or a look-up of a lost answer found it reverted.
     static QCoro::Task<bool> undoOrderSettlement(QObject *owner, qint64 orderId, bool isPay);
     // May the user open an order's form.
     static bool can(const QString &resource);

@@ -417,10 +417,25 @@ QCoro::Task<void> OrderFormController::uploadScan(int slot)
         Utils::showSnackBar(AppLocalizations::of().bkVoucherNo(), SnackBarType::error);
         co_return;
     }
-    QCoro::Task<bool> upload = OrderScans::upload(this, *id(), m_pay, slot);
+    const qint64 order = *id();
+    QCoro::Task<bool> upload = OrderScans::upload(this, order, m_pay, slot, scanLookUp(order, slot, true));
     const bool stored = co_await std::move(upload);
     if (self && stored)
         setDocument(slot, true);
+}
+
+PostInDoubt::LookUp OrderFormController::scanLookUp(qint64 orderId, int slot, bool present)
+{
+    const QString path = kind().byId(orderId);
+    // The form's own path: its look-up never outlives the form.
+    return [this, path, orderId, slot, present] {
+        return lookUpRecord(path, [this, orderId, slot, present](const QVariantMap &record) {
+            const bool stored = systemBool(record.value(slot == 1 ? QStringLiteral("doc1") : QStringLiteral("doc2")));
+            if (id() == orderId)
+                setDocument(slot, stored);
+            return stored == present ? PostInDoubt::Found::taken : PostInDoubt::Found::notTaken;
+        });
+    };
 }
 
 QCoro::Task<void> OrderFormController::viewScan(int slot)
@@ -436,7 +451,8 @@ QCoro::Task<void> OrderFormController::deleteScan(int slot)
     QPointer<OrderFormController> self(this);
     if (!id())
         co_return;
-    QCoro::Task<bool> removal = OrderScans::remove(this, *id(), m_pay, slot);
+    const qint64 order = *id();
+    QCoro::Task<bool> removal = OrderScans::remove(this, order, m_pay, slot, scanLookUp(order, slot, false));
     const bool removed = co_await std::move(removal);
     if (self && removed)
         setDocument(slot, false);

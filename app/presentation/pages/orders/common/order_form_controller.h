@@ -112,6 +112,9 @@ protected:
 private:
     void applyPrefill();
     void setDocument(int slot, bool present);
+    // A scan's write whose answer was lost: the order read again shows the
+    // slot as the server holds it; taken when it holds present.
+    PostInDoubt::LookUp scanLookUp(qint64 orderId, int slot, bool present);
     // The profile's base currency, else the first, else none.
     std::optional<qint64> defaultCurrencyId() const;
     QList<TextController *> orderBoxes() const;

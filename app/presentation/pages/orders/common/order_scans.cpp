@@ -33,11 +33,12 @@ MultipartForm orderScanForm(const QString &filePath)
 
 // One write of the owner's form on its write path; true when the server
 // took it, else the refusal (or the unknown outcome) is shown.
-QCoro::Task<bool> orderScanWrite(QObject *owner, WritePath::Send send)
+QCoro::Task<bool> orderScanWrite(QObject *owner, WritePath::Send send, PostInDoubt::LookUp lookUp = {})
 {
     const QPointer<QObject> self(owner);
     WritePath::Write write;
     write.send = std::move(send);
+    write.lookUp = std::move(lookUp);
     write.fallback = AppLocalizations::of().homeCreateFailed();
     QCoro::Task<std::optional<QVariant>> writing = WritePath::of(owner)->runShown(std::move(write));
     const std::optional<QVariant> answer = co_await std::move(writing);
@@ -45,16 +46,17 @@ QCoro::Task<bool> orderScanWrite(QObject *owner, WritePath::Send send)
 }
 
 // Sends a picked file; true when the server took it.
-QCoro::Task<bool> orderScanSend(QObject *owner, QString path, MultipartForm form)
+QCoro::Task<bool> orderScanSend(QObject *owner, QString path, MultipartForm form, PostInDoubt::LookUp lookUp = {})
 {
-    QCoro::Task<bool> sending =
-        orderScanWrite(owner, [path, form] { return ServerConnection::system()->uploadMultipart(path, form); });
+    QCoro::Task<bool> sending = orderScanWrite(
+        owner, [path, form] { return ServerConnection::system()->uploadMultipart(path, form); }, std::move(lookUp));
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<bool> orderScanDelete(QObject *owner, QString path)
+QCoro::Task<bool> orderScanDelete(QObject *owner, QString path, PostInDoubt::LookUp lookUp = {})
 {
-    QCoro::Task<bool> deleting = orderScanWrite(owner, [path] { return ServerConnection::system()->delete_(path); });
+    QCoro::Task<bool> deleting =
+        orderScanWrite(owner, [path] { return ServerConnection::system()->delete_(path); }, std::move(lookUp));
     const bool deleted = co_await std::move(deleting);
     if (deleted)
         Utils::showSnackBar(AppLocalizations::of().sysCcDeleteSuccess(), SnackBarType::success);
@@ -87,7 +89,7 @@ QCoro::Task<std::optional<QString>> OrderScans::pickFile()
     co_return picked.first();
 }
 
-QCoro::Task<bool> OrderScans::upload(QObject *owner, qint64 orderId, bool isPay, int slot)
+QCoro::Task<bool> OrderScans::upload(QObject *owner, qint64 orderId, bool isPay, int slot, PostInDoubt::LookUp lookUp)
 {
     if (WritePath::of(owner)->busy())
         co_return false;
@@ -96,7 +98,8 @@ QCoro::Task<bool> OrderScans::upload(QObject *owner, qint64 orderId, bool isPay,
     const std::optional<QString> file = co_await std::move(picking);
     if (!self || !file)
         co_return false;
-    QCoro::Task<bool> sending = orderScanSend(owner, endpoint(isPay, orderId, slot), orderScanForm(*file));
+    QCoro::Task<bool> sending =
+        orderScanSend(owner, endpoint(isPay, orderId, slot), orderScanForm(*file), std::move(lookUp));
     const bool sent = co_await std::move(sending);
     if (sent)
         Utils::showSnackBar(AppLocalizations::of().ordUploadSuccess(), SnackBarType::success);
@@ -130,7 +133,7 @@ QCoro::Task<bool> OrderScans::confirmRemoval()
     co_return co_await std::move(asked);
 }
 
-QCoro::Task<bool> OrderScans::remove(QObject *owner, qint64 orderId, bool isPay, int slot)
+QCoro::Task<bool> OrderScans::remove(QObject *owner, qint64 orderId, bool isPay, int slot, PostInDoubt::LookUp lookUp)
 {
     if (WritePath::of(owner)->busy())
         co_return false;
@@ -138,7 +141,7 @@ QCoro::Task<bool> OrderScans::remove(QObject *owner, qint64 orderId, bool isPay,
     QCoro::Task<bool> asked = confirmRemoval();
     if (!co_await std::move(asked) || !self)
         co_return false;
-    QCoro::Task<bool> deleting = orderScanDelete(owner, endpoint(isPay, orderId, slot));
+    QCoro::Task<bool> deleting = orderScanDelete(owner, endpoint(isPay, orderId, slot), std::move(lookUp));
     co_return co_await std::move(deleting);
 }
 

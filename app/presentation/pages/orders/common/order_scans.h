@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/shared/write/post_in_doubt.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
@@ -19,12 +21,15 @@ public:
     // "/pay-requests/<id>/scan/<slot>" or "/receive-requests/<id>/scan/<slot>".
     static QString endpoint(bool isPay, qint64 orderId, int slot);
     // A picked file sent as "File" on the owner's write path; false when
-    // cancelled or refused.
-    static QCoro::Task<bool> upload(QObject *owner, qint64 orderId, bool isPay, int slot);
+    // cancelled or refused. A lost answer is settled by lookUp (the order
+    // read again).
+    static QCoro::Task<bool> upload(QObject *owner, qint64 orderId, bool isPay, int slot,
+                                    PostInDoubt::LookUp lookUp);
     // Downloads the scan and hands it to the share sheet.
     static QCoro::Task<void> view(qint64 orderId, bool isPay, int slot);
     // Asks first; true when the scan was deleted.
-    static QCoro::Task<bool> remove(QObject *owner, qint64 orderId, bool isPay, int slot);
+    static QCoro::Task<bool> remove(QObject *owner, qint64 orderId, bool isPay, int slot,
+                                    PostInDoubt::LookUp lookUp);
 
     // Picks one file of the accepted kinds; none when cancelled.
     static QCoro::Task<std::optional<QString>> pickFile();
