@@ -8,6 +8,7 @@
 #include "presentation/widgets/server_text.h"
 
 #include <QLabel>
+#include <QStringList>
 #include <QWidget>
 
 namespace {
@@ -37,8 +38,13 @@ QWidget *reportFooterTotals(const QList<ReportTotalItem> &items)
         // A label (a customer's name) keeps to a width of its own, the whole in
         // the tool tip; the figure is never cut.
         const QString label = figure->fontMetrics().elidedText(lineText(item.label), Qt::ElideRight, kLongestLabel);
+        QStringList tip;
         if (label != item.label)
-            figure->setToolTip(plainToolTip(withoutDirectionControls(item.label)));
+            tip << withoutDirectionControls(item.label);
+        if (!item.note.isEmpty())
+            tip << item.note;
+        if (!tip.isEmpty())
+            figure->setToolTip(plainToolTip(tip.join(QLatin1Char('\n'))));
         figure->setText(QStringLiteral("%1<span style=\"color:%2\">: </span><b style=\"color:%3\">%4</b>")
                             .arg(serverText(label).toHtmlEscaped(), mark,
                                  ThemeContrast::readableOn(item.color, ground).name(),

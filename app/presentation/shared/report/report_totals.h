@@ -12,6 +12,8 @@ struct ReportTotalItem
     QString label;
     QString value;
     QColor color;
+    // What a marked figure's " *" says (figureTotalNote), as its tool tip.
+    QString note = {};
 };
 
 // A full-width strip of "label: value" figures that wrap.
