@@ -1,6 +1,7 @@
 #include "presentation/shared/report/report_totals.h"
 
 #include "presentation/resource/app_dimens.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/theme/theme_contrast.h"
 #include "presentation/widgets/page/flow_layout.h"
@@ -14,6 +15,12 @@
 namespace {
 constexpr int kLongestLabel = 360;
 } // namespace
+
+ReportTotalItem reportTotalItem(const QString &label, const FigureTotal &total, const QColor &color)
+{
+    const FigureTotal size = total.magnitude();
+    return ReportTotalItem{label, figureTotalText(size), color, figureTotalNote(size)};
+}
 
 QWidget *reportFooterTotals(const QList<ReportTotalItem> &items)
 {

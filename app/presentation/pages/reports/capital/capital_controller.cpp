@@ -140,9 +140,9 @@ void CapitalController::refreshVisible()
     m_visible->setRows(visible());
 }
 
-double CapitalController::total() const
+FigureTotal CapitalController::total() const
 {
-    double sum = 0.0;
+    FigureTotal sum;
     for (const QVariantMap &row : m_visible->rows())
         sum += balanceOf(row);
     return sum;

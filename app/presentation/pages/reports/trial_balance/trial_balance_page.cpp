@@ -134,15 +134,10 @@ void TrialBalancePage::render()
     if (shown > 0) {
         const QColor debit = reportToneColor(CardTone::negative);
         const QColor credit = reportToneColor(CardTone::positive);
-        // Sizes, as the rows show them; a figure left out marks its total.
-        const auto item = [](const QString &label, const FigureTotal &total, const QColor &color) {
-            const FigureTotal size = total.magnitude();
-            return ReportTotalItem{label, figureTotalText(size), color, figureTotalNote(size)};
-        };
-        totals = {item(t.rptDebitTurnover(), c->totalDebit(), debit),
-                  item(t.rptCreditTurnover(), c->totalCredit(), credit),
-                  item(t.rptDebitBalanceLabel(), c->totalDebitBalance(), debit),
-                  item(t.rptCreditBalanceLabel(), c->totalCreditBalance(), credit)};
+        totals = {reportTotalItem(t.rptDebitTurnover(), c->totalDebit(), debit),
+                  reportTotalItem(t.rptCreditTurnover(), c->totalCredit(), credit),
+                  reportTotalItem(t.rptDebitBalanceLabel(), c->totalDebitBalance(), debit),
+                  reportTotalItem(t.rptCreditBalanceLabel(), c->totalCreditBalance(), credit)};
     }
     m_frame->setTotals(totals);
     ReportFrame::showListState(m_area, c->errorBody(), c->loading(), shown > 0);
