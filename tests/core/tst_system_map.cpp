@@ -343,7 +343,8 @@ void TestSystemMap::num_data()
     QTest::newRow("15 digits") << QVariant(qlonglong(999999999999999)) << QVariant(qlonglong(999999999999999));
     QTest::newRow("15 digits and a fraction") << QVariant(999999999999999.5) << QVariant(999999999999999.5);
     QTest::newRow("2e15") << J("2000000000000000") << QVariant(qlonglong(2000000000000000));
-    QTest::newRow("2e15 as a decimal") << J("2e15") << QVariant(2e15);
+    QTest::newRow("2e15 written with an exponent") << J("2e15") << QVariant(qlonglong(2000000000000000));
+    QTest::newRow("2e15 as a decimal") << QVariant(2e15) << QVariant(2e15);
     QTest::newRow("2^53") << J("9007199254740992") << QVariant(qlonglong(9007199254740992));
     QTest::newRow("-2^53 as text") << J(R"("-9,007,199,254,740,992")") << QVariant(qlonglong(-9007199254740992));
     QTest::newRow("2^53 as a decimal") << QVariant(9007199254740992.0) << QVariant(9007199254740992.0);
