@@ -46,6 +46,13 @@ private slots:
         QTest::newRow("exponent text") << QVariant(QStringLiteral("2.5e8")) << "250000000";
         QTest::newRow("other text") << QVariant(QStringLiteral(" n/a ")) << "n/a";
         QTest::newRow("none") << QVariant() << "";
+        // Beyond what a double holds whole: the server's digits where there
+        // are any, never an exponent.
+        QTest::newRow("2^53 + 1") << QVariant(qlonglong(9007199254740993)) << "9007199254740993";
+        QTest::newRow("30 digits as text") << QVariant(QStringLiteral("123456789012345678901234567890"))
+                                           << "123456789012345678901234567890";
+        QTest::newRow("1e308") << QVariant(1e308) << "\u2014";
+        QTest::newRow("inf as text") << QVariant(QStringLiteral("inf")) << "inf";
     }
 
     void writesServerValues()

@@ -331,16 +331,29 @@ void TestSystemMap::num_data()
     QTest::newRow("leading point") << J(R"(".5")") << QVariant(0.5);
     QTest::newRow("trailing point") << J(R"("5.")") << QVariant(5.0);
     QTest::newRow("plus sign") << J(R"("+3")") << QVariant(qlonglong(3));
-    // Past the 15 digits a double holds whole, or not finite: an unreadable figure (NaN).
+    // Beyond 2^53 (a double holds every whole number up to it), or not finite:
+    // an unreadable figure (NaN).
     const QVariant unreadable(std::numeric_limits<double>::quiet_NaN());
     QTest::newRow("integer overflow is unreadable") << J(R"("99999999999999999999")") << unreadable;
     QTest::newRow("30-digit integer") << J("123456789012345678901234567890") << unreadable;
     QTest::newRow("1e308") << J("1e308") << unreadable;
     QTest::newRow("-1e308 as text") << J(R"("-1e308")") << unreadable;
-    QTest::newRow("16 digits") << QVariant(qlonglong(1000000000000000)) << unreadable;
-    QTest::newRow("16 digits as text") << J(R"("1,000,000,000,000,000")") << unreadable;
+    QTest::newRow("16 digits") << QVariant(qlonglong(1000000000000000)) << QVariant(qlonglong(1000000000000000));
+    QTest::newRow("16 digits as text") << J(R"("1,000,000,000,000,000")") << QVariant(qlonglong(1000000000000000));
     QTest::newRow("15 digits") << QVariant(qlonglong(999999999999999)) << QVariant(qlonglong(999999999999999));
     QTest::newRow("15 digits and a fraction") << QVariant(999999999999999.5) << QVariant(999999999999999.5);
+    QTest::newRow("2e15") << J("2000000000000000") << QVariant(qlonglong(2000000000000000));
+    QTest::newRow("2e15 written with an exponent") << J("2e15") << QVariant(qlonglong(2000000000000000));
+    QTest::newRow("2e15 as a decimal") << QVariant(2e15) << QVariant(2e15);
+    QTest::newRow("2^53") << J("9007199254740992") << QVariant(qlonglong(9007199254740992));
+    QTest::newRow("-2^53 as text") << J(R"("-9,007,199,254,740,992")") << QVariant(qlonglong(-9007199254740992));
+    QTest::newRow("2^53 as a decimal") << QVariant(9007199254740992.0) << QVariant(9007199254740992.0);
+    QTest::newRow("2^53 + 1") << J("9007199254740993") << unreadable;
+    QTest::newRow("2^53 + 1 as text") << J(R"("9007199254740993")") << unreadable;
+    QTest::newRow("2^53 + 2 as a decimal") << QVariant(9007199254740994.0) << unreadable;
+    QTest::newRow("1e16") << J("1e16") << unreadable;
+    QTest::newRow("1e16 as a whole number") << J("10000000000000000") << unreadable;
+    QTest::newRow("float noise") << J("0.30000000000000004") << QVariant(0.30000000000000004);
     QTest::newRow("infinite number") << QVariant(std::numeric_limits<double>::infinity()) << unreadable;
     QTest::newRow("inf word") << J(R"(" inf ")") << unreadable;
     QTest::newRow("negative infinity word") << J(R"("-Infinity")") << unreadable;

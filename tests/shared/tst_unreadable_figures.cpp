@@ -1,8 +1,9 @@
-// A figure no double holds whole (not finite, or 1e15 and beyond: past the 15
-// significant digits of a double) is shown as unreadable, a dash, in every
-// shared formatter, never as "inf", "nan" or a 309-digit number; a total
-// leaves it out, counts it and says so.
+// A figure no double holds whole (not finite, or beyond 2^53, past which a
+// double skips whole numbers) is shown as unreadable, a dash, in every shared
+// formatter, never as "inf", "nan" or a 309-digit number; a total leaves it
+// out, counts it and says so.
 
+#include "core/json/json_reply_decoder.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
@@ -39,8 +40,11 @@ private slots:
         QTest::newRow("inf") << kInf << kDash;
         QTest::newRow("-inf") << -kInf << kDash;
         QTest::newRow("nan") << kNan << kDash;
-        QTest::newRow("16 digits") << 1e15 << kDash;
+        QTest::newRow("16 digits") << 1e15 << QStringLiteral("1,000,000,000,000,000");
         QTest::newRow("15 digits") << 999999999999999.0 << QStringLiteral("999,999,999,999,999");
+        QTest::newRow("2^53") << 9007199254740992.0 << QStringLiteral("9,007,199,254,740,992");
+        QTest::newRow("past 2^53") << 9007199254740994.0 << kDash;
+        QTest::newRow("1e16") << 1e16 << kDash;
         QTest::newRow("a fraction") << 1250.5 << QStringLiteral("1,250.5");
         QTest::newRow("negative") << -14430.5 << QStringLiteral("-14,430.5");
     }
@@ -80,6 +84,54 @@ private slots:
         QFETCH(QString, shown);
         const QVariant read = systemNum(value);
         QCOMPARE(moneyText(read.isValid() ? read.toDouble() : 0.0), shown);
+    }
+
+    // A server's answer read as the program reads it, then shown.
+    void reader_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("999,999,999,999,999") << QByteArray("999999999999999") << QStringLiteral("999,999,999,999,999");
+        QTest::newRow("2e15") << QByteArray("2000000000000000") << QStringLiteral("2,000,000,000,000,000");
+        QTest::newRow("2e15 written so") << QByteArray("2e15") << QStringLiteral("2,000,000,000,000,000");
+        QTest::newRow("2^53") << QByteArray("9007199254740992") << QStringLiteral("9,007,199,254,740,992");
+        QTest::newRow("2^53 as text") << QByteArray(R"("9007199254740992")") << QStringLiteral("9,007,199,254,740,992");
+        QTest::newRow("2^53 + 1 as text") << QByteArray(R"("9007199254740993")") << kDash;
+        QTest::newRow("2^53 + 1") << QByteArray("9007199254740993") << kDash;
+        QTest::newRow("1e16") << QByteArray("1e16") << kDash;
+        QTest::newRow("1e308") << QByteArray("1e308") << kDash;
+        QTest::newRow("inf") << QByteArray(R"("inf")") << kDash;
+        QTest::newRow("nan") << QByteArray(R"("nan")") << kDash;
+        QTest::newRow("float noise") << QByteArray("0.30000000000000004") << QStringLiteral("0.3");
+    }
+    void reader()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, shown);
+        const QVariant row = jsonDecodeReply("{\"amount\":" + json + "}");
+        const QVariant read = systemNum(row.toMap().value(QStringLiteral("amount")));
+        QVERIFY(read.isValid());
+        QCOMPARE(moneyText(read.toDouble()), shown);
+        QCOMPARE(systemIsReadableFigure(read.toDouble()), shown != kDash);
+    }
+
+    // Readable figures add up to what they are; a sum beyond 2^53 is the dash, marked.
+    void totalOfLargeFigures()
+    {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        FigureTotal total;
+        const QVariantMap row = jsonDecodeReply(R"({"a":600000000000000,"b":6e14})").toMap();
+        total += systemNum(row.value(QStringLiteral("a"))).toDouble();
+        total += systemNum(row.value(QStringLiteral("b"))).toDouble();
+        QCOMPARE(figureTotalText(total), QStringLiteral("1,200,000,000,000,000"));
+        QCOMPARE(figureTotalNote(total), QString());
+        FigureTotal beyond;
+        beyond += 5e15;
+        beyond += 5e15;
+        QCOMPARE(beyond.leftOut(), 0);
+        QCOMPARE(figureTotalText(beyond), QStringLiteral("\u2014 *"));
+        QCOMPARE(figureTotalNote(beyond),
+                 QStringLiteral("* This total is beyond what the client holds whole, so it is not shown."));
     }
 
     void totalLeavesOutWhatCannotBeRead()

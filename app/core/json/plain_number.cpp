@@ -27,6 +27,10 @@ QString plainNumber(const QVariant &value)
 
 QString plainNumberOfServer(const QVariant &value)
 {
+    // A decimal no double holds whole has no digits of the server's to show:
+    // the dash, never an exponent (a number field refuses it on save).
+    if (systemIsDecimal(value) && !systemIsReadableFigure(value.toDouble()))
+        return QStringLiteral("\u2014");
     const QVariant number = systemNum(value);
     if (number.isValid()) {
         const QString text = plainNumber(number);

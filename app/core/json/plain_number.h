@@ -16,5 +16,7 @@ QString plainNumber(const QVariant &value);
 
 // The text a number field is filled with from a server value: a number, or a
 // text that reads as one once every "," is removed (systemNum), as
-// plainNumber; any other text trimmed as it came; "" for none.
+// plainNumber; any other text trimmed as it came; "" for none. Beyond what
+// the client holds whole: a whole number's own digits, a text as it came, and
+// a dash for a decimal (never an exponent).
 QString plainNumberOfServer(const QVariant &value);

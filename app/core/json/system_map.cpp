@@ -478,13 +478,21 @@ QString systemStr(const QVariant &value)
 
 bool systemIsReadableFigure(double value)
 {
-    return std::isfinite(value) && std::fabs(value) < kSystemFigureLimit;
+    return std::isfinite(value) && std::fabs(value) <= kSystemFigureLimit;
 }
 
 namespace {
 QVariant unreadableFigure()
 {
     return QVariant(std::numeric_limits<double>::quiet_NaN());
+}
+
+// A whole number is judged as it is, not as the double it rounds to
+// (9007199254740993 would read as its neighbour).
+bool isReadableWhole(qint64 value)
+{
+    constexpr qint64 limit = qint64(1) << 53;
+    return value >= -limit && value <= limit;
 }
 
 // "inf", "-Infinity", "NaN": a figure the server could not write.
@@ -505,14 +513,18 @@ QVariant systemNum(const QVariant &value)
 {
     if (isNullValue(value))
         return {};
-    if (systemIsNumber(value))
+    if (systemIsInteger(value)) {
+        const std::optional<qint64> whole = systemTruncate(value);
+        return whole && isReadableWhole(*whole) ? value : unreadableFigure();
+    }
+    if (systemIsDecimal(value))
         return systemIsReadableFigure(value.toDouble()) ? value : unreadableFigure();
     const QString text = systemTextForm(value);
     AsciiNumber n;
     if (!toAscii(QStringView(text).trimmed(), true, n) || n.size() == 0)
         return {};
     if (const auto i = asciiInteger(n))
-        return systemIsReadableFigure(double(*i)) ? QVariant(qlonglong(*i)) : unreadableFigure();
+        return isReadableWhole(*i) ? QVariant(qlonglong(*i)) : unreadableFigure();
     const std::string_view ascii(n.begin(), n.size());
     if (isNotFiniteText(ascii))
         return unreadableFigure();
@@ -532,6 +544,16 @@ QVariant systemNum(const QVariant &value)
     if (ec != std::errc() || ptr != n.end())
         return {};
     return systemIsReadableFigure(d) ? QVariant(d) : unreadableFigure();
+}
+
+std::optional<QVariant> systemFigureToSend(const QVariant &value)
+{
+    const QVariant read = systemNum(value);
+    if (!read.isValid())
+        return QVariant(qlonglong(0));
+    if (systemIsDecimal(read) && std::isnan(read.toDouble()))
+        return std::nullopt;
+    return read;
 }
 
 bool systemBool(const QVariant &value)

@@ -40,17 +40,21 @@ QString systemStr(const QVariant &value);
 // A number as it came, or one read from text with "," separators removed.
 // An invalid QVariant means none; otherwise a qlonglong or a double (a number
 // given as such is returned unchanged). A figure no double holds whole (not
-// finite, or 1e15 and beyond in magnitude, the texts "inf" and "nan" too) is
-// an unreadable figure: the double NaN, which is shown as such and left out
-// of totals, never drawn as "inf" or a 309-digit number.
+// finite, or beyond 2^53 in magnitude, the texts "inf" and "nan" too) is an
+// unreadable figure: the double NaN, which is shown as such and left out of
+// totals, never drawn as "inf" or a 309-digit number.
 QVariant systemNum(const QVariant &value);
 
-// A double holds 15 significant digits whole: from 1e15 on, the last digits
-// of a figure are not the server's.
-inline constexpr double kSystemFigureLimit = 1e15;
-// Whether a figure can be shown as it is: finite and below kSystemFigureLimit
-// in magnitude.
+// 2^53: every whole number up to it in magnitude is a double exactly; past it
+// the last digits of a figure would not be the server's.
+inline constexpr double kSystemFigureLimit = 9007199254740992.0;
+// Whether a figure can be shown as it is: finite and at most
+// kSystemFigureLimit in magnitude.
 bool systemIsReadableFigure(double value);
+// A figure the server gave, as it goes back to the server: the number as it
+// came (a numeric text as systemNum reads it), 0 for none; none when it is
+// unreadable, so that a write carrying it is refused rather than sent as null.
+std::optional<QVariant> systemFigureToSend(const QVariant &value);
 bool systemBool(const QVariant &value);
 QString systemPick(const QVariantMap &map, const QStringList &keys,
                    const QString &fallback = QStringLiteral("\u2014"));

@@ -5,7 +5,7 @@
 
 // An amount in the language's number format: digits grouped, at most
 // maxDecimals fraction digits, trailing zeros of the fraction dropped. A figure
-// no double holds whole (not finite, 1e15 and beyond) is unreadableFigureText.
+// no double holds whole (not finite, beyond 2^53) is unreadableFigureText.
 QString amountText(double value, int maxDecimals);
 
 // What stands for a figure that cannot be shown as it is: a dash.

@@ -79,6 +79,7 @@ private slots:
     void reversedRangeSendsNothing();
     void filterBarSaysOnlyWhatItsSheetHolds();
     void linesGatherIntoDocuments();
+    void unreadableFigureMarksItsTotals();
     void selection_data();
     void selection();
     void toggleMarksEveryLineWithoutSearching();
@@ -310,6 +311,29 @@ void TstDocumentReview::linesGatherIntoDocuments()
     }
     QCOMPARE(symbols, (QStringList{"USD", "EUR", AppLocalizations::of().homeCurrency()}));
     QCOMPARE(page->countLabel()->text(), AppLocalizations::of().sysCount() + QStringLiteral(": 7"));
+}
+
+// A debit no double holds whole: its line shows the dash, and the document's
+// and the search's debit totals leave it out with the mark and its note.
+void TstDocumentReview::unreadableFigureMarksItsTotals()
+{
+    serveRows(QJsonArray{line(1, 7, {{"debitAmount", 1e308}}),
+                         line(2, 7, {{"debitAmount", 0}, {"creditAmount", 50}})});
+    DocumentReviewPage *page = open();
+    QVERIFY(page);
+    const QString note = u"* 1 figures the server sent cannot be read; they are left out of this total."_s;
+    const RecordCard document = page->cardAt(rowOf(page, 0));
+    QCOMPARE(document.lines.at(0).value, u"0 * USD"_s);
+    QCOMPARE(document.lines.at(1).value, u"50 USD"_s);
+    const RecordCard first = page->cardAt(rowOf(page, 0, 0));
+    QCOMPARE(first.lines.at(0).value, u"\u2014 USD"_s);
+    auto *debit = page->totalsRail()->findChild<QLabel *>(u"documentReviewTotalDebit"_s);
+    auto *credit = page->totalsRail()->findChild<QLabel *>(u"documentReviewTotalCredit"_s);
+    QVERIFY(debit && credit);
+    QCOMPARE(debit->text().remove(QChar(0x2066)).remove(QChar(0x2069)), u"0 *"_s);
+    QCOMPARE(debit->toolTip(), note);
+    QCOMPARE(credit->text().remove(QChar(0x2066)).remove(QChar(0x2069)), u"50"_s);
+    QCOMPARE(credit->toolTip(), QString());
 }
 
 void TstDocumentReview::selection_data()

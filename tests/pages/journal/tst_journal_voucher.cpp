@@ -92,6 +92,7 @@ private slots:
     void saveNewVoucher_data();
     void saveNewVoucher();
     void updateSendsPut();
+    void unreadableRowFigureIsMarkedAndNotSent();
     void failedSaveKeepsTheForm();
     void createWithoutIdStaysReadOnly();
     void copyThenSavePostsTheSameRows();
@@ -712,6 +713,39 @@ void TstJournalVoucher::updateSendsPut()
     QCOMPARE(trans.at(1).toObject().value("description").toString(), QStringLiteral("May rent"));
     // Read again as the server keeps it.
     QTRY_COMPARE(server.count("GET", kVoucher12), 2);
+}
+
+// A row figure no double holds whole: its cell shows the dash, the total
+// leaves it out and says so, and the voucher is not sent back with it.
+void TstJournalVoucher::unreadableRowFigureIsMarkedAndNotSent()
+{
+    FakeServer &server = h.app->server;
+    server.setRoute("PUT", kVoucher12, FakeReply::json(QJsonObject{}));
+    server.setRoute("GET", kVoucher12, FakeReply::raw(R"({"id":12,"subject":"Rent","cry":3,"date":"2024-05-01",
+        "journalTrans":[{"aid":44,"debit":1e308,"credit":0,"description":"office"},
+                        {"aid":45,"debit":0,"credit":1500.5,"description":""},
+                        {"aid":44,"debit":250,"credit":0,"description":""}]})", 200, "application/json"));
+    JournalVoucherPage *page = open({{"number", 12}});
+    QVERIFY(page);
+    QTRY_COMPARE(page->controller()->lines().size(), 3);
+    QCOMPARE(ledgerRow(page, 0), (QStringList{"1", "Cash", "\u2014", "", "office"}));
+    QCOMPARE(ledgerRow(page, 2), (QStringList{"3", "Cash", "250", "", ""}));
+    JournalTotals *totals = page->totals();
+    QCOMPARE(plain(totals->debitValue()->text()), QStringLiteral("250 *"));
+    QCOMPARE(totals->debitValue()->toolTip(),
+             QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total."));
+    QCOMPARE(plain(totals->creditValue()->text()), QStringLiteral("1,500.5"));
+    QCOMPARE(totals->creditValue()->toolTip(), QString());
+    QCOMPARE(plain(totals->balanceValue()->text()), QStringLiteral("1,250.5 * Credit"));
+    QVERIFY(!totals->balanced());
+
+    QTest::mouseClick(page->bar()->editButton(), Qt::LeftButton);
+    QTRY_VERIFY(!page->controller()->readOnly());
+    pressSave(page);
+    QTRY_VERIFY(snacks().contains(
+        QStringLiteral("1 \u00b7 Cash: the server's figure cannot be read whole, so it cannot be sent back. Nothing was sent.")));
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(server.count("PUT", kVoucher12), 0);
 }
 
 void TstJournalVoucher::failedSaveKeepsTheForm()

@@ -12,6 +12,7 @@
 #include "presentation/pages/net_worth/net_worth_page/net_worth_controller.h"
 #include "presentation/pages/net_worth/net_worth_page/net_worth_page.h"
 #include "presentation/pages/net_worth/net_worth_page/net_worth_footer_total.h"
+#include "presentation/pages/net_worth/net_worth_page/net_worth_mini_stat.h"
 #include "presentation/route_names/net_worth_route_names.h"
 #include "presentation/route_names/statement_route_names.h"
 #include "presentation/route_names/trading_route_names.h"
@@ -96,6 +97,7 @@ private slots:
     void hideZeroAndTheSearch_data();
     void hideZeroAndTheSearch();
     void totalsCountEveryRow();
+    void cardsMarkWhatTheyLeftOut();
     void failures_data();
     void failures();
     void reloadAfterFailedPerformanceShowsNoError_data();
@@ -436,6 +438,27 @@ void TstNetWorth::totalsCountEveryRow()
     QCOMPARE(usd->customers, 100.0);
     QCOMPARE(usd->banks, 0.0);
     QCOMPARE(usd->cashes, 43.0);
+}
+
+// A base balance no double holds whole is left out of the customers' card and
+// the grand total, each marked " *" with its note as the tool tip.
+void TstNetWorth::cardsMarkWhatTheyLeftOut()
+{
+    QJsonArray customers = m_customers.toArray();
+    customers.append(account(1206, "Big", {{1, 5}}, 1e308));
+    m_customers = customers;
+    QVERIFY(open());
+    chooseTab(NetWorthController::totalsTab);
+    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const auto plain = [](const QLabel *label) {
+        return label->text().remove(QChar(0x2066)).remove(QChar(0x2069));
+    };
+    QCOMPARE(plain(page()->miniStat(0)->amountText()), QStringLiteral("100 *"));
+    QCOMPARE(page()->miniStat(0)->amountText()->toolTip(), note);
+    QCOMPARE(plain(page()->miniStat(2)->amountText()), QStringLiteral("43"));
+    QCOMPARE(page()->miniStat(2)->amountText()->toolTip(), QString());
+    QCOMPARE(plain(page()->grandTotal()->amountText()), QStringLiteral("143 *"));
+    QCOMPARE(page()->grandTotal()->amountText()->toolTip(), note);
 }
 
 void TstNetWorth::failures_data()

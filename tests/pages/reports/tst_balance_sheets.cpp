@@ -201,8 +201,8 @@ void TstBalanceSheets::readsGroupsAndCounts()
     BalanceSheetPage *page = openMain();
     QVERIFY(page);
     BalanceSheetController *c = page->controller();
-    QCOMPARE(c->groupBaseTotal(c->groups().at(0)), -1550.5);
-    QCOMPARE(c->grandTotal(), -650.5);
+    QCOMPARE(c->groupBaseTotal(c->groups().at(0)).value(), -1550.5);
+    QCOMPARE(c->grandTotal().value(), -650.5);
     // The count is of groups, not accounts.
     QCOMPARE(page->frame()->countLabel()->text(), QStringLiteral("3 records"));
     // Only the first group opens: its header, two ledgers, its total, then two headers.
@@ -236,8 +236,8 @@ void TstBalanceSheets::detailedHeadingsAndTotals()
     QCOMPARE(page->cards()->card(2).title, QStringLiteral("Banks"));
     QCOMPARE(page->cards()->card(4).subtitle, QString());
     // The ledgers' own totals (999 each) are not the group's.
-    QCOMPARE(c->groupBaseTotal(c->groups().first()), -40.0);
-    QCOMPARE(c->grandTotal(), -40.0);
+    QCOMPARE(c->groupBaseTotal(c->groups().first()).value(), -40.0);
+    QCOMPARE(c->grandTotal().value(), -40.0);
 }
 
 void TstBalanceSheets::currenciesShownHoldBalances()
@@ -248,7 +248,7 @@ void TstBalanceSheets::currenciesShownHoldBalances()
     // USD nets to 0 in the group but its accounts hold 100 and -100; EUR is held by none.
     QCOMPARE(c->filteredCurrencies().size(), 1);
     QCOMPARE(c->filteredCurrencies().first().label, QStringLiteral("USD"));
-    QCOMPARE(c->groupCurrencyTotal(c->groups().first(), 2), 0.0);
+    QCOMPARE(c->groupCurrencyTotal(c->groups().first(), 2).value(), 0.0);
     const RecordCard footer = page->cards()->card(5);
     QCOMPARE(footer.title, l10n().rptGroupTotal());
     QCOMPARE(footer.lines.size(), 1);

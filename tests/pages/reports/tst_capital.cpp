@@ -144,7 +144,7 @@ void TstCapital::search()
     QTest::keyClicks(page->searchBox(), typed);
     QCOMPARE(titles(page), expected);
     QCOMPARE(page->frame()->countLabel()->text(), QStringLiteral("Count: %1").arg(expected.size()));
-    QCOMPARE(page->controller()->total(), total);
+    QCOMPARE(page->controller()->total().value(), total);
     if (!expected.isEmpty()) {
         const QLabel *shown = page->frame()->totals()->findChild<QLabel *>(QStringLiteral("plTotal"));
         QVERIFY(shown);
@@ -166,7 +166,7 @@ void TstCapital::hideZeroDropsZeroAndMissing()
     page->controller()->setHideZero(true);
     QCOMPARE(titles(page), (QStringList{"Capital of partner A", "Capital of partner B"}));
     QCOMPARE(page->frame()->countLabel()->text(), QStringLiteral("Count: 2"));
-    QCOMPARE(page->controller()->total(), -1500.0);
+    QCOMPARE(page->controller()->total().value(), -1500.0);
     QVERIFY(page->controller()->filterSummary().endsWith(l10n().rptHideZeroBalance()));
     QCOMPARE(h.app->server.count("GET", api(kDetails)), sent);
 }

@@ -220,8 +220,8 @@ void TstIncomeExpense::cardsReadTheAnswers()
     QCOMPARE(c->rowCount(), 4);
     QCOMPARE(h.page()->frame()->countLabel()->text(), t.sysCount() + QStringLiteral(": 4"));
     // Signed sums: 100 x 4 debit, -40 x 4 credit.
-    QCOMPARE(c->total(QStringLiteral("debit")), 400.0);
-    QCOMPARE(c->total(QStringLiteral("credit")), -160.0);
+    QCOMPARE(c->total(QStringLiteral("debit")).value(), 400.0);
+    QCOMPARE(c->total(QStringLiteral("credit")).value(), -160.0);
     QCOMPARE(h.page()->cards()->card(0).title, t.homeCurrency() + QStringLiteral(": USD"));
     const auto labels = [](const RecordCard &card) {
         QStringList out;
@@ -241,7 +241,7 @@ void TstIncomeExpense::cardsReadTheAnswers()
     QCOMPARE(c->rowCount(), 2);
     QCOMPARE(h.page()->cards()->card(0).subtitle, t.drTypeCashSale() + QStringLiteral(" \u00B7 1401"));
     QCOMPARE(h.page()->cards()->card(1).subtitle, QStringLiteral("#13"));
-    QCOMPARE(c->detailsTotal(QStringLiteral("credit")), 5.0);
+    QCOMPARE(c->detailsTotal(QStringLiteral("credit")).value(), 5.0);
 }
 
 void TstIncomeExpense::selectionKeys_data()

@@ -78,6 +78,7 @@ private slots:
     void rowAmounts_data();
     void rowAmounts();
     void hideZeroHidesTurnoverWithoutBalance();
+    void unreadableFigureIsLeftOutAndMarked();
     void exportChecks_data();
     void exportChecks();
     void exportFetchesTheServersSpreadsheet();
@@ -218,7 +219,7 @@ void TstTrialBalance::hideZeroHidesTurnoverWithoutBalance()
     QVERIFY(page);
     TrialBalanceController *c = page->controller();
     QCOMPARE(page->cards()->rowCount(), 3);
-    QCOMPARE(c->totalDebit(), 520.0);
+    QCOMPARE(c->totalDebit().value(), 520.0);
     QCOMPARE(page->frame()->countLabel()->text(), QStringLiteral("3 records"));
     const int sent = h.app->server.count("GET", api(kTrial));
 
@@ -226,10 +227,10 @@ void TstTrialBalance::hideZeroHidesTurnoverWithoutBalance()
     QCOMPARE(page->cards()->rowCount(), 2);
     QCOMPARE(page->cards()->card(1).title, QStringLiteral("Bank"));
     // The agents' turnover leaves the totals with their row.
-    QCOMPARE(c->totalDebit(), 450.0);
-    QCOMPARE(c->totalCredit(), 475.0);
-    QCOMPARE(c->totalDebitBalance(), 250.0);
-    QCOMPARE(c->totalCreditBalance(), 275.0);
+    QCOMPARE(c->totalDebit().value(), 450.0);
+    QCOMPARE(c->totalCredit().value(), 475.0);
+    QCOMPARE(c->totalDebitBalance().value(), 250.0);
+    QCOMPARE(c->totalCreditBalance().value(), 275.0);
     QCOMPARE(page->frame()->countLabel()->text(), QStringLiteral("2 records"));
     const QList<QLabel *> totals = page->frame()->totals()->findChildren<QLabel *>(QStringLiteral("plTotal"));
     QCOMPARE(totals.size(), 4);
@@ -239,6 +240,34 @@ void TstTrialBalance::hideZeroHidesTurnoverWithoutBalance()
     QVERIFY(c->filterSummary().endsWith(l10n().rptHideZeroBalance()));
     // Hiding is the page's own: nothing is asked again.
     QCOMPARE(h.app->server.count("GET", api(kTrial)), sent);
+}
+
+// A figure no double holds whole shows the dash in its own cells and is left
+// out of the totals, which say so; the others still add up.
+void TstTrialBalance::unreadableFigureIsLeftOutAndMarked()
+{
+    h.app->server.setRoute(
+        "GET", api(kTrial),
+        FakeReply::raw(R"([{"accountId":"1101","accountName":"Cash","currencies":[
+                              {"currencyId":2,"debit":400,"credit":150,"balance":-250}]},
+                           {"accountId":"2101","accountName":"Bank","currencies":[
+                              {"currencyId":2,"debit":1e308,"credit":325,"balance":"inf"}]}])",
+                       200, "application/json"));
+    TrialBalancePage *page = open();
+    QVERIFY(page);
+    QCOMPARE(page->cards()->rowCount(), 2);
+    QCOMPARE(cardLine(page->cards()->card(1)),
+             (QStringList{"Bank", "2101", "USD", "\u2014", "325", "\u2014", "\u2014"}));
+    const QList<QLabel *> totals = page->frame()->totals()->findChildren<QLabel *>(QStringLiteral("plTotal"));
+    QCOMPARE(totals.size(), 4);
+    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const QStringList shown{QStringLiteral(">400 *<"), QStringLiteral(">475<"), QStringLiteral(">250 *<"),
+                            QStringLiteral(">0 *<")};
+    const QStringList tips{note, QString(), note, note};
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY2(totals.at(i)->text().contains(shown.at(i)), qPrintable(totals.at(i)->text()));
+        QCOMPARE(totals.at(i)->toolTip().contains(note), !tips.at(i).isEmpty());
+    }
 }
 
 void TstTrialBalance::exportChecks_data()

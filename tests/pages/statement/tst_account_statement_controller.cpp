@@ -95,6 +95,8 @@ private slots:
     void hiddenSelectionCountsForWritesNotTotals();
     void tickingADaySelectsAllItsLines();
     void markOkSendsBalances();
+    void markOkSendsTheServersFigure_data();
+    void markOkSendsTheServersFigure();
     void idsFollowRowOrder_data();
     void idsFollowRowOrder();
     void successReloadsThenTells();
@@ -396,6 +398,47 @@ void TstAccountStatementController::markOkSendsBalances()
     QCOMPARE(lastBody("PATCH", "/trans/ok"),
              (QJsonObject{{"idsWithBalances", QJsonObject{{"18", 0}, {"19", -250.5}}}, {"audited", true}}));
     QTRY_VERIFY(snacks().contains(AppLocalizations::of().stMarkApproved()));
+}
+
+void TstAccountStatementController::markOkSendsTheServersFigure_data()
+{
+    QTest::addColumn<QJsonValue>("balance"); // line 17's, as the server gave it
+    QTest::addColumn<QByteArray>("sent");    // the body; empty: refused
+    QTest::newRow("2e15") << QJsonValue(qint64(2000000000000000))
+                          << QByteArray(R"({"audited":false,"idsWithBalances":{"17":2000000000000000}})");
+    QTest::newRow("2e15 as text") << QJsonValue("2,000,000,000,000,000")
+                                  << QByteArray(R"({"audited":false,"idsWithBalances":{"17":2000000000000000}})");
+    QTest::newRow("-2^53") << QJsonValue(qint64(-9007199254740992))
+                           << QByteArray(R"({"audited":false,"idsWithBalances":{"17":-9007199254740992}})");
+    QTest::newRow("a fraction") << QJsonValue(-250.5)
+                                << QByteArray(R"({"audited":false,"idsWithBalances":{"17":-250.5}})");
+    QTest::newRow("2^53 + 1 as text") << QJsonValue("9007199254740993") << QByteArray();
+    QTest::newRow("1e308") << QJsonValue(1e308) << QByteArray();
+    QTest::newRow("inf") << QJsonValue("inf") << QByteArray();
+}
+
+// The balance a line is marked at goes back as the server gave it; one the
+// client cannot read whole stops the mark, naming the line.
+void TstAccountStatementController::markOkSendsTheServersFigure()
+{
+    QFETCH(QJsonValue, balance);
+    QFETCH(QByteArray, sent);
+    Controller *c = withLines(QJsonArray{line(17, "2024-03-01", "09:00",
+                                              {{"balance", balance}, {"regTypeDesc", "Cash"}, {"regSanad", 412}})});
+    QVERIFY(c);
+    m_app->server.setRoute("PATCH", api("/trans/ok"), FakeReply::json(QJsonObject{}));
+    c->startSelection(0);
+    TestApp::run(c->markOk());
+    const QList<RecordedRequest> requests = m_app->server.requests("PATCH", api("/trans/ok"));
+    if (sent.isEmpty()) {
+        QVERIFY(requests.isEmpty());
+        QTRY_VERIFY(snacks().contains(QStringLiteral(
+            "Cash #412: the server's figure cannot be read whole, so it cannot be sent back. Nothing was sent.")));
+        QCOMPARE(c->selectedIds(), QSet<qint64>{17});
+        return;
+    }
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.last().body, sent);
 }
 
 void TstAccountStatementController::idsFollowRowOrder_data()

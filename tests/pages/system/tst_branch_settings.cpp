@@ -92,6 +92,8 @@ private slots:
     void failedLookupsLeaveTheBranchEditable();
     void serverLineWithoutANumberIsDroppedHere();
     void serverAmountsAreReadAsTheServerWritesThem();
+    void confirmSendsTheServersFigures_data();
+    void confirmSendsTheServersFigures();
 
 private:
     BranchSettingsPage *open();
@@ -557,6 +559,51 @@ void TstBranchSettings::serverAmountsAreReadAsTheServerWritesThem()
     QCOMPARE(body.value("balances").toArray(),
              (QJsonArray{QJsonObject{{"currencyId", 1}, {"amount", 1000}, {"isCreditor", false}},
                          QJsonObject{{"currencyId", 3}, {"amount", 2500}, {"isCreditor", true}}}));
+}
+
+void TstBranchSettings::confirmSendsTheServersFigures_data()
+{
+    QTest::addColumn<QByteArray>("amount"); // the first line's, as the server writes it
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("sent"); // the whole body; empty: refused
+    QTest::newRow("2e15") << QByteArray("2000000000000000") << QStringLiteral("2,000,000,000,000,000")
+                          << QByteArray(R"({"aId":91,"balances":[{"amount":2000000000000000,"currencyId":1,)"
+                                        R"("isCreditor":false},{"amount":2500,"currencyId":3,"isCreditor":true}],)"
+                                        R"("brid":5})");
+    QTest::newRow("2^53") << QByteArray("9007199254740992") << QStringLiteral("9,007,199,254,740,992")
+                          << QByteArray(R"({"aId":91,"balances":[{"amount":9007199254740992,"currencyId":1,)"
+                                        R"("isCreditor":false},{"amount":2500,"currencyId":3,"isCreditor":true}],)"
+                                        R"("brid":5})");
+    QTest::newRow("2^53 + 1 as text") << QByteArray(R"("9007199254740993")") << QStringLiteral("\u2014")
+                                      << QByteArray();
+    QTest::newRow("1e308") << QByteArray("1e308") << QStringLiteral("\u2014") << QByteArray();
+}
+
+// A line's amount goes back as the server gave it; one the client cannot
+// read whole stops the set before it leaves, naming the line.
+void TstBranchSettings::confirmSendsTheServersFigures()
+{
+    QFETCH(QByteArray, amount);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, sent);
+    m_app->server.setRoute("GET", kBalances,
+                           FakeReply::raw(R"([{"balances":[{"id":21,"currencyId":1,"amount":)" + amount
+                                              + R"(},{"id":22,"currencyId":3,"amount":2500,"isCreditor":true}]}])",
+                                          200, "application/json"));
+    BranchSettingsPage *page = open();
+    QVERIFY(page);
+    QTRY_COMPARE(page->balanceLines()->topLevelItemCount(), 2);
+    QCOMPARE(page->balanceLines()->topLevelItem(0)->text(1), ltrIsolate(shown));
+    QTest::mouseClick(page->confirmBalanceButton(), Qt::LeftButton);
+    if (sent.isEmpty()) {
+        QTRY_VERIFY(snacks().contains(QStringLiteral(
+            "USD: the server's figure cannot be read whole, so it cannot be sent back. Nothing was sent.")));
+        QVERIFY(m_app->requestBarrier());
+        QCOMPARE(m_app->server.count("POST", kBalancesPost), 0);
+        return;
+    }
+    QTRY_COMPARE(m_app->server.count("POST", kBalancesPost), 1);
+    QCOMPARE(m_app->server.requests("POST", kBalancesPost).last().body, sent);
 }
 
 QTEST_MAIN(TstBranchSettings)

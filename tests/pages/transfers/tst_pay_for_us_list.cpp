@@ -239,11 +239,21 @@ void TstPayForUsList::totalsChipKeepsItsPairsRightToLeft()
     QTRY_COMPARE(page->totalsChips().size(), 1);
     QLabel *chip = page->totalsChips().first();
     QCOMPARE(chip->layoutDirection(), Qt::RightToLeft);
-    const AppLocalizations &t = AppLocalizations::of();
-    const QList<LabelledFigure> pairs{{QString(), QStringLiteral("USD")},
-                                      {t.tfPaidAmount(), moneyText(1700)},
-                                      {t.tfRemain(), moneyText(-200) + QStringLiteral(" / ") + moneyText(1500)}};
-    QCOMPARE(chip->text(), figuresLine(pairs, Qt::RightToLeft, QStringLiteral("  ")));
+    // Persian digits and group mark; the minus reads left to right before its figure.
+    const QList<LabelledFigure> pairs{
+        {QString(), QStringLiteral("USD")},
+        {QStringLiteral("\u067e\u0631\u062f\u0627\u062e\u062a\u0634\u062f\u0647"),
+         QStringLiteral("\u06f1\u066c\u06f7\u06f0\u06f0")},
+        {QStringLiteral("\u0645\u0627\u0646\u062f\u0647"),
+         QStringLiteral("\u200e\u2212\u06f2\u06f0\u06f0 / \u06f1\u066c\u06f5\u06f0\u06f0")}};
+    // Each pair one right-to-left run, its label first-strong isolated and its
+    // figure left-to-right isolated, after a right-to-left mark.
+    QCOMPARE(chip->text(),
+             QStringLiteral("\u200f\u2067\u2066USD\u2069\u2069"
+                            "  \u2067\u2068\u067e\u0631\u062f\u0627\u062e\u062a\u0634\u062f\u0647\u2069: "
+                            "\u2066\u06f1\u066c\u06f7\u06f0\u06f0\u2069\u2069"
+                            "  \u2067\u2068\u0645\u0627\u0646\u062f\u0647\u2069: "
+                            "\u2066\u200e\u2212\u06f2\u06f0\u06f0 / \u06f1\u066c\u06f5\u06f0\u06f0\u2069\u2069"));
     const QStringList faults = figure_pairs::faults(chip->text(), chip->font(), Qt::RightToLeft, pairs);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }

@@ -21,6 +21,11 @@ FigureTotal &FigureTotal::operator+=(const FigureTotal &other)
     return *this;
 }
 
+bool FigureTotal::beyondReach() const
+{
+    return !systemIsReadableFigure(m_value);
+}
+
 FigureTotal FigureTotal::magnitude() const
 {
     FigureTotal total = *this;
@@ -31,10 +36,12 @@ FigureTotal FigureTotal::magnitude() const
 QString figureTotalText(const FigureTotal &total, std::optional<qint64> roundTo)
 {
     const QString figure = moneyText(total.value(), roundTo);
-    return total.leftOut() > 0 ? figure + QStringLiteral(" *") : figure;
+    return total.marked() ? figure + QStringLiteral(" *") : figure;
 }
 
 QString figureTotalNote(const FigureTotal &total)
 {
-    return total.leftOut() > 0 ? AppLocalizations::of().figuresLeftOut(total.leftOut()) : QString();
+    if (total.leftOut() > 0)
+        return AppLocalizations::of().figuresLeftOut(total.leftOut());
+    return total.beyondReach() ? AppLocalizations::of().totalBeyondReach() : QString();
 }

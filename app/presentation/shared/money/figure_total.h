@@ -5,8 +5,9 @@
 #include <optional>
 
 // A total of figures the server sent. A figure that cannot be read (not
-// finite, or beyond the 15 digits a double holds: systemNum gives NaN for it)
-// is left out and counted, so the total still reads and shows it is short.
+// finite, or beyond 2^53 in magnitude: systemNum gives NaN for it) is left out
+// and counted, so the total still reads and shows it is short. A sum that
+// itself goes beyond 2^53 is no longer whole: it shows the dash, marked.
 class FigureTotal
 {
 public:
@@ -24,6 +25,10 @@ public:
     double value() const { return m_value; }
     // How many figures were left out.
     int leftOut() const { return m_leftOut; }
+    // Whether the sum is beyond what a double holds whole.
+    bool beyondReach() const;
+    // Left out figures or a sum beyond reach: the total is marked.
+    bool marked() const { return m_leftOut > 0 || beyondReach(); }
     // The same total without its sign, as lines that show magnitudes show it.
     FigureTotal magnitude() const;
 
@@ -35,7 +40,7 @@ private:
 };
 
 // The total as shown: its figure (moneyText), marked " *" where a figure was
-// left out of it.
+// left out of it; the dash, marked, for a sum beyond reach.
 QString figureTotalText(const FigureTotal &total, std::optional<qint64> roundTo = std::nullopt);
-// What the mark says, for the total's tool tip; empty when nothing was left out.
+// What the mark says, for the total's tool tip; empty when it is not marked.
 QString figureTotalNote(const FigureTotal &total);

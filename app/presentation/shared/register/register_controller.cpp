@@ -249,8 +249,10 @@ double RegisterController::numberOf(const QVariant &value)
         return systemIsReadableFigure(number) ? number : std::numeric_limits<double>::quiet_NaN();
     }
     case QMetaType::LongLong: {
-        const double number = double(*static_cast<const qlonglong *>(value.constData()));
-        return systemIsReadableFigure(number) ? number : std::numeric_limits<double>::quiet_NaN();
+        // Judged as the whole number it is: 2^53 + 1 would round to a readable neighbour.
+        const qlonglong whole = *static_cast<const qlonglong *>(value.constData());
+        constexpr qlonglong limit = qlonglong(1) << 53;
+        return whole >= -limit && whole <= limit ? double(whole) : std::numeric_limits<double>::quiet_NaN();
     }
     case QMetaType::Int:
         return double(*static_cast<const int *>(value.constData()));

@@ -1,6 +1,7 @@
 #include "presentation/shared/report/report_totals.h"
 
 #include "presentation/resource/app_dimens.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/theme/theme_contrast.h"
 #include "presentation/widgets/page/flow_layout.h"
@@ -8,11 +9,18 @@
 #include "presentation/widgets/server_text.h"
 
 #include <QLabel>
+#include <QStringList>
 #include <QWidget>
 
 namespace {
 constexpr int kLongestLabel = 360;
 } // namespace
+
+ReportTotalItem reportTotalItem(const QString &label, const FigureTotal &total, const QColor &color)
+{
+    const FigureTotal size = total.magnitude();
+    return ReportTotalItem{label, figureTotalText(size), color, figureTotalNote(size)};
+}
 
 QWidget *reportFooterTotals(const QList<ReportTotalItem> &items)
 {
@@ -37,8 +45,13 @@ QWidget *reportFooterTotals(const QList<ReportTotalItem> &items)
         // A label (a customer's name) keeps to a width of its own, the whole in
         // the tool tip; the figure is never cut.
         const QString label = figure->fontMetrics().elidedText(lineText(item.label), Qt::ElideRight, kLongestLabel);
+        QStringList tip;
         if (label != item.label)
-            figure->setToolTip(plainToolTip(withoutDirectionControls(item.label)));
+            tip << withoutDirectionControls(item.label);
+        if (!item.note.isEmpty())
+            tip << item.note;
+        if (!tip.isEmpty())
+            figure->setToolTip(plainToolTip(tip.join(QLatin1Char('\n'))));
         figure->setText(QStringLiteral("%1<span style=\"color:%2\">: </span><b style=\"color:%3\">%4</b>")
                             .arg(serverText(label).toHtmlEscaped(), mark,
                                  ThemeContrast::readableOn(item.color, ground).name(),

@@ -153,7 +153,9 @@ QVariantMap BanksImportBodyState::importRow(const QVariantMap &row)
         const QVariant value = row.value(QLatin1String(key));
         return value.isValid() ? value : QVariant::fromValue(nullptr);
     };
-    const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
+    // The amount as the server read it from the file; save() refuses a row
+    // whose amount cannot be read whole before this is built.
+    const QVariant amount = systemFigureToSend(row.value(QStringLiteral("amount"))).value_or(QVariant(0));
     return {
         {QStringLiteral("date"), asSent("date")},
         {QStringLiteral("time"), asSent("time")},
@@ -161,7 +163,7 @@ QVariantMap BanksImportBodyState::importRow(const QVariantMap &row)
         {QStringLiteral("branchName"), systemStr(row.value(QStringLiteral("branchName")))},
         {QStringLiteral("remark"), systemStr(row.value(QStringLiteral("remark")))},
         {QStringLiteral("transCode"), systemStr(row.value(QStringLiteral("transCode")))},
-        {QStringLiteral("amount"), amount.isValid() ? amount : QVariant(0)},
+        {QStringLiteral("amount"), amount},
     };
 }
 
@@ -189,6 +191,15 @@ QCoro::Task<bool> BanksImportBodyState::save()
     const AppLocalizations &t = AppLocalizations::of();
     if (m_chosenBank.value_or(0) < 1) {
         Utils::showSnackBar(t.bkImportSelectBank(), SnackBarType::error);
+        co_return false;
+    }
+    for (const QVariantMap &row : m_preview->rows()) {
+        if (isDuplicate(row) || systemFigureToSend(row.value(QStringLiteral("amount"))))
+            continue;
+        QString line = systemStr(row.value(QStringLiteral("transCode")));
+        if (line.isEmpty())
+            line = systemStr(row.value(QStringLiteral("date")));
+        Utils::showSnackBar(t.figureNotSent(line), SnackBarType::error);
         co_return false;
     }
     const QString title = t.bkImportSave();

@@ -1,5 +1,6 @@
 #include "presentation/pages/journal/journal_voucher/journal_lines_list.h"
 
+#include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/widgets/amount_text.h"
@@ -83,10 +84,14 @@ RecordCard JournalLinesList::format(int row) const
     card.title = wholeNumberText(row + 1);
     card.titleLeftToRight = true;
     card.subtitle = m_accountLabel ? m_accountLabel(line.aid) : QString::number(line.aid);
-    // Both sides on every row, the empty one blank: the columns keep their order.
+    // Both sides on every row, the empty one blank: the columns keep their
+    // order. A figure that cannot be read shows the dash, never a blank.
+    const auto side = [](double figure) {
+        return figure > 0 || !systemIsReadableFigure(figure) ? moneyText(figure) : QString();
+    };
     card.lines = {
-        {loc.debitLabel(), line.debit > 0 ? moneyText(line.debit) : QString(), true, CardTone::negative},
-        {loc.creditLabel(), line.credit > 0 ? moneyText(line.credit) : QString(), true, CardTone::positive},
+        {loc.debitLabel(), side(line.debit), true, CardTone::negative},
+        {loc.creditLabel(), side(line.credit), true, CardTone::positive},
         {loc.homeDescription(), line.description},
     };
     card.buttons = {

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/plain_label.h"
@@ -54,24 +55,30 @@ JournalTotals::JournalTotals(QWidget *parent)
         row->addWidget(figure);
     }
     row->addStretch(1);
-    setTotals(0, 0, true);
+    setTotals(FigureTotal(), FigureTotal(), true);
 }
 
-void JournalTotals::setTotals(double totalDebit, double totalCredit, bool balanced)
+void JournalTotals::setTotals(const FigureTotal &totalDebit, const FigureTotal &totalCredit, bool balanced)
 {
     const AppLocalizations &loc = AppLocalizations::of();
     const bool restyle = balanced != m_balanced || styleSheet().isEmpty();
     m_balanced = balanced;
-    m_debit->setText(ltrIsolate(moneyText(totalDebit)));
-    m_credit->setText(ltrIsolate(moneyText(totalCredit)));
-    const double difference = totalDebit - totalCredit;
+    m_debit->setText(ltrIsolate(figureTotalText(totalDebit)));
+    m_debit->setToolTip(figureTotalNote(totalDebit));
+    m_credit->setText(ltrIsolate(figureTotalText(totalCredit)));
+    m_credit->setToolTip(figureTotalNote(totalCredit));
+    // The difference of what was read; marked when either side left a figure out.
+    const double difference = totalDebit.value() - totalCredit.value();
+    const bool marked = totalDebit.marked() || totalCredit.marked();
+    const QString mark = marked ? QStringLiteral(" *") : QString();
     QString text;
     if (balanced)
         text = loc.jvBalanceZero();
     else if (difference > 0)
-        text = ltrIsolate(moneyText(difference)) + QStringLiteral(" ") + loc.debitLabel();
+        text = ltrIsolate(moneyText(difference) + mark) + QStringLiteral(" ") + loc.debitLabel();
     else
-        text = ltrIsolate(moneyText(std::abs(difference))) + QStringLiteral(" ") + loc.creditLabel();
+        text = ltrIsolate(moneyText(std::abs(difference)) + mark) + QStringLiteral(" ") + loc.creditLabel();
+    m_balance->setToolTip(totalDebit.marked() ? figureTotalNote(totalDebit) : figureTotalNote(totalCredit));
     m_balance->setText(text);
     if (!restyle)
         return;

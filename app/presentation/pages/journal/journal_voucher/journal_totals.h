@@ -2,6 +2,7 @@
 
 #include <QFrame>
 
+class FigureTotal;
 class QLabel;
 
 // The voucher's totals on one line tinted green while they balance, red
@@ -13,7 +14,9 @@ class JournalTotals : public QFrame
 public:
     explicit JournalTotals(QWidget *parent = nullptr);
 
-    void setTotals(double totalDebit, double totalCredit, bool balanced);
+    // A total that left a figure out is marked, its note in the tool tip, and
+    // so is the balance drawn from it.
+    void setTotals(const FigureTotal &totalDebit, const FigureTotal &totalCredit, bool balanced);
 
     QLabel *debitValue() const { return m_debit; }
     QLabel *creditValue() const { return m_credit; }

@@ -13,6 +13,7 @@
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/shared/register/voucher_types.h"
 #include "presentation/shared/trades/trades_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/typed_number.h"
 #include "presentation/widgets/utils.h"
 
@@ -91,17 +92,17 @@ void JournalVoucherController::onInit()
     VoucherFormController::onInit();
 }
 
-double JournalVoucherController::totalDebit() const
+FigureTotal JournalVoucherController::totalDebit() const
 {
-    double sum = 0;
+    FigureTotal sum;
     for (const JournalLine &line : m_lines)
         sum += line.debit;
     return sum;
 }
 
-double JournalVoucherController::totalCredit() const
+FigureTotal JournalVoucherController::totalCredit() const
 {
-    double sum = 0;
+    FigureTotal sum;
     for (const JournalLine &line : m_lines)
         sum += line.credit;
     return sum;
@@ -109,8 +110,21 @@ double JournalVoucherController::totalCredit() const
 
 bool JournalVoucherController::isBalanceZero() const
 {
+    if (totalDebit().marked() || totalCredit().marked())
+        return false;
     const double difference = balance();
     return !std::isnan(difference) && std::abs(difference) < 0.01;
+}
+
+std::optional<QString> JournalVoucherController::unreadableLine() const
+{
+    for (int i = 0; i < m_lines.size(); ++i) {
+        const JournalLine &line = m_lines.at(i);
+        if (systemIsReadableFigure(line.debit) && systemIsReadableFigure(line.credit))
+            continue;
+        return AppLocalizations::of().figureNotSent(wholeNumberText(i + 1) + itemSeparator() + accountLabel(line.aid));
+    }
+    return std::nullopt;
 }
 
 bool JournalVoucherController::hasUnregisteredLine() const
@@ -377,6 +391,8 @@ std::optional<QString> JournalVoucherController::validate() const
         return loc.homeCurrency();
     if (m_lines.isEmpty())
         return loc.jvMinOneRow();
+    if (std::optional<QString> unreadable = unreadableLine())
+        return unreadable;
     if (!isBalanceZero())
         return loc.jvBalanceNotZero();
     return std::nullopt;
@@ -446,7 +462,7 @@ QList<QStringList> JournalVoucherController::printRows() const
         rows << QStringList{QString::number(i + 1), accountLabel(line.aid), moneyText(line.debit), moneyText(line.credit),
                             line.description};
     }
-    rows << QStringList{QString(), QString(), moneyText(totalDebit()), moneyText(totalCredit()), QString()};
+    rows << QStringList{QString(), QString(), figureTotalText(totalDebit()), figureTotalText(totalCredit()), QString()};
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/pages/journal/journal_voucher/journal_line.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/voucher/voucher_form_controller.h"
 #include "presentation/widgets/fields/flag_controller.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -49,10 +50,15 @@ public:
     TextController *creditController() const { return m_credit; }
     TextController *lineDescController() const { return m_lineDesc; }
 
-    double totalDebit() const;
-    double totalCredit() const;
-    double balance() const { return totalDebit() - totalCredit(); }
+    // A row figure the client cannot read whole is left out and marks the total.
+    FigureTotal totalDebit() const;
+    FigureTotal totalCredit() const;
+    double balance() const { return totalDebit().value() - totalCredit().value(); }
+    // Never while a total is marked: what was left out is not known.
     bool isBalanceZero() const;
+    // The first row with a figure that cannot be read whole, as a refusal
+    // naming it; none when every row reads.
+    std::optional<QString> unreadableLine() const;
     // Read-only or locked: the form takes no input.
     bool blocked() const { return readOnly() || m_locked; }
     // The row form holds something not stored as a row yet.

@@ -48,8 +48,9 @@ NetWorthMiniStat::NetWorthMiniStat(const QString &label, const QColor &color, QW
     column->addWidget(m_count);
 }
 
-void NetWorthMiniStat::set(const QString &amount, const QString &count)
+void NetWorthMiniStat::set(const QString &amount, const QString &count, const QString &note)
 {
     m_amount->setText(ltrIsolate(amount));
+    m_amount->setToolTip(note);
     m_count->setText(count);
 }

@@ -13,7 +13,8 @@ class NetWorthMiniStat : public QFrame
 public:
     NetWorthMiniStat(const QString &label, const QColor &color, QWidget *parent = nullptr);
 
-    void set(const QString &amount, const QString &count);
+    // note: what a marked amount's " *" says, as its tool tip (figureTotalNote).
+    void set(const QString &amount, const QString &count, const QString &note = {});
 
     QLabel *labelText() const { return m_label; }
     QLabel *amountText() const { return m_amount; }

@@ -492,9 +492,12 @@ void NetWorthPage::renderTotals()
 {
     NetWorthController *c = m_controller;
     const AppLocalizations &t = AppLocalizations::of();
-    m_stats[0]->set(figureTotalText(c->customersBaseTotal()), nwAccountsText(t, c->customers().size()));
-    m_stats[1]->set(figureTotalText(c->banksBaseTotal()), nwAccountsText(t, c->banks().size()));
-    m_stats[2]->set(figureTotalText(c->cashesBaseTotal()), nwAccountsText(t, c->cashes().size()));
+    const FigureTotal customers = c->customersBaseTotal();
+    const FigureTotal banks = c->banksBaseTotal();
+    const FigureTotal cashes = c->cashesBaseTotal();
+    m_stats[0]->set(figureTotalText(customers), nwAccountsText(t, c->customers().size()), figureTotalNote(customers));
+    m_stats[1]->set(figureTotalText(banks), nwAccountsText(t, c->banks().size()), figureTotalNote(banks));
+    m_stats[2]->set(figureTotalText(cashes), nwAccountsText(t, c->cashes().size()), figureTotalNote(cashes));
     const QList<NetWorthCurrencyTotal> lines = c->currencyTotals();
     m_totalRows->setRows(lines);
     m_totalsList->showState(lines.isEmpty() ? ServerListModel::State::empty : ServerListModel::State::rows);

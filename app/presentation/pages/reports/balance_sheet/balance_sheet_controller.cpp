@@ -158,7 +158,7 @@ QList<QVariantMap> BalanceSheetController::accountsOf(const QVariantMap &group) 
 
 double BalanceSheetController::serverBaseTotal(const QVariant &value)
 {
-    // "," removed, then a number; none or unreadable is 0.
+    // "," removed, then a number; none is 0, unreadable NaN (left out of totals).
     const QVariant number = systemNum(value);
     return number.isValid() ? number.toDouble() : 0.0;
 }
@@ -198,25 +198,25 @@ double BalanceSheetController::currencyBalance(const QVariantMap &account, qint6
     return 0.0;
 }
 
-double BalanceSheetController::groupBaseTotal(const QVariantMap &group) const
+FigureTotal BalanceSheetController::groupBaseTotal(const QVariantMap &group) const
 {
-    double total = 0.0;
+    FigureTotal total;
     for (const QVariantMap &account : accountsOf(group))
         total += serverBaseTotal(account.value(QStringLiteral("baseTotal")));
     return total;
 }
 
-double BalanceSheetController::groupCurrencyTotal(const QVariantMap &group, qint64 currencyId) const
+FigureTotal BalanceSheetController::groupCurrencyTotal(const QVariantMap &group, qint64 currencyId) const
 {
-    double total = 0.0;
+    FigureTotal total;
     for (const QVariantMap &account : accountsOf(group))
         total += currencyBalance(account, currencyId);
     return total;
 }
 
-double BalanceSheetController::grandTotal() const
+FigureTotal BalanceSheetController::grandTotal() const
 {
-    double total = 0.0;
+    FigureTotal total;
     for (const QVariantMap &group : m_groups)
         total += groupBaseTotal(group);
     return total;
@@ -225,7 +225,7 @@ double BalanceSheetController::grandTotal() const
 bool BalanceSheetController::hasNonZeroBalance(qint64 currencyId) const
 {
     for (const QVariantMap &group : m_groups) {
-        if (groupCurrencyTotal(group, currencyId) != 0)
+        if (groupCurrencyTotal(group, currencyId) != FigureTotal())
             return true;
         // Balances that cancel out within the group still show the currency.
         for (const QVariantMap &account : accountsOf(group)) {

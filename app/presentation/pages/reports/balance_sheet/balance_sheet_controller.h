@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/report/report_controller.h"
 
 #include <QCoro/QCoroTask>
@@ -61,9 +62,10 @@ public:
     // A number cut to an integer, a text of a whole integer; else none.
     static std::optional<qint64> currencyIdOf(const QVariant &value);
     static double currencyBalance(const QVariantMap &account, qint64 currencyId);
-    double groupBaseTotal(const QVariantMap &group) const;
-    double groupCurrencyTotal(const QVariantMap &group, qint64 currencyId) const;
-    double grandTotal() const;
+    // A figure that cannot be read is left out and marks the total.
+    FigureTotal groupBaseTotal(const QVariantMap &group) const;
+    FigureTotal groupCurrencyTotal(const QVariantMap &group, qint64 currencyId) const;
+    FigureTotal grandTotal() const;
     bool hasNonZeroBalance(qint64 currencyId) const;
     QList<LookupItem> filteredCurrencies() const;
     QString targetSymbol() const;

@@ -35,6 +35,12 @@ QString totalText(double total, const QString &symbol)
     return ltrIsolate(plMoney(total) + QLatin1Char(' ') + symbol);
 }
 
+// A sum's size, marked where it left a figure out.
+QString totalText(const FigureTotal &total, const QString &symbol)
+{
+    return ltrIsolate(figureTotalText(total.magnitude()) + QLatin1Char(' ') + symbol);
+}
+
 // A balance per shown currency, each in a column of its own.
 QList<RecordCardLine> currencyLines(const QList<LookupItem> &currencies,
                                     const std::function<double(qint64)> &balanceOf)
@@ -43,6 +49,18 @@ QList<RecordCardLine> currencyLines(const QList<LookupItem> &currencies,
     for (const LookupItem &currency : currencies) {
         const double balance = balanceOf(currency.id);
         lines << RecordCardLine{currency.label, ltrIsolate(plMoney(balance)), true, reportAmountTone(balance)};
+    }
+    return lines;
+}
+
+QList<RecordCardLine> currencyTotalLines(const QList<LookupItem> &currencies,
+                                         const std::function<FigureTotal(qint64)> &totalOf)
+{
+    QList<RecordCardLine> lines;
+    for (const LookupItem &currency : currencies) {
+        const FigureTotal total = totalOf(currency.id);
+        lines << RecordCardLine{currency.label, ltrIsolate(figureTotalText(total.magnitude())), true,
+                                reportAmountTone(total.value())};
     }
     return lines;
 }
@@ -199,11 +217,11 @@ RecordCard BalanceSheetPage::cardAt(int row) const
     card.tappable = false;
     switch (entry.kind) {
     case BalanceSheetEntry::Kind::header: {
-        const double total = c->groupBaseTotal(group);
+        const FigureTotal total = c->groupBaseTotal(group);
         card.kind = RecordCard::Kind::header;
         card.title = systemStr(group.value(QStringLiteral("groupName")));
         card.amount = totalText(total, symbol);
-        card.amountTone = reportAmountTone(total);
+        card.amountTone = reportAmountTone(total.value());
         card.collapsed = !c->isExpanded(entry.group);
         card.tappable = true;
         break;
@@ -236,12 +254,13 @@ RecordCard BalanceSheetPage::cardAt(int row) const
         break;
     }
     case BalanceSheetEntry::Kind::footer: {
-        const double total = c->groupBaseTotal(group);
+        const FigureTotal total = c->groupBaseTotal(group);
         card.title = t.rptGroupTotal();
         card.titleDot = CardTone::info;
         card.amount = totalText(total, symbol);
-        card.amountTone = reportAmountTone(total);
-        card.lines = currencyLines(currencies, [c, &group](qint64 id) { return c->groupCurrencyTotal(group, id); });
+        card.amountTone = reportAmountTone(total.value());
+        card.lines = currencyTotalLines(currencies,
+                                        [c, &group](qint64 id) { return c->groupCurrencyTotal(group, id); });
         break;
     }
     }
@@ -278,9 +297,10 @@ void BalanceSheetPage::render()
     }
     QList<ReportTotalItem> totals;
     if (any) {
-        const double grand = c->grandTotal();
+        const FigureTotal grand = c->grandTotal();
         totals << ReportTotalItem{t.rptGrandTotal() + QStringLiteral(" (") + c->targetSymbol() + QLatin1Char(')'),
-                              plMoney(grand), reportToneColor(reportAmountTone(grand))};
+                                  figureTotalText(grand.magnitude()), reportToneColor(reportAmountTone(grand.value())),
+                                  figureTotalNote(grand)};
     }
     m_frame->setTotals(totals);
     ReportFrame::showListState(m_area, c->errorBody(), c->loading(), any);

@@ -140,9 +140,9 @@ void CapitalController::refreshVisible()
     m_visible->setRows(visible());
 }
 
-double CapitalController::total() const
+FigureTotal CapitalController::total() const
 {
-    double sum = 0.0;
+    FigureTotal sum;
     for (const QVariantMap &row : m_visible->rows())
         sum += balanceOf(row);
     return sum;
@@ -173,7 +173,7 @@ QString CapitalController::shareText() const
     for (const QVariantMap &row : m_visible->rows())
         text += codeOf(row) + QStringLiteral("  ") + nameOf(row) + QStringLiteral("  ") + moneyText(std::abs(balanceOf(row)))
                 + QLatin1Char('\n');
-    text += QLatin1Char('\n') + t.rptTotalCapital() + QStringLiteral(": ") + plMoney(total()) + QLatin1Char('\n');
+    text += QLatin1Char('\n') + t.rptTotalCapital() + QStringLiteral(": ") + figureTotalText(total().magnitude()) + QLatin1Char('\n');
     return text;
 }
 
@@ -196,7 +196,7 @@ QList<QStringList> CapitalController::printLines() const
     QList<QStringList> lines;
     for (const QVariantMap &row : m_visible->rows())
         lines << QStringList{codeOf(row), nameOf(row), moneyText(std::abs(balanceOf(row)))};
-    lines << QStringList{QString(), AppLocalizations::of().rptTotalCapital(), plMoney(total())};
+    lines << QStringList{QString(), AppLocalizations::of().rptTotalCapital(), figureTotalText(total().magnitude())};
     return lines;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
@@ -42,7 +43,8 @@ public:
     static QString codeOf(const QVariantMap &row);
     static QString nameOf(const QVariantMap &row);
     QList<QVariantMap> visible() const;
-    double total() const;
+    // An unreadable balance is left out and marks the total.
+    FigureTotal total() const;
     static QString baseSymbol();
     QString amountHeading() const;
     QString filterSummary() const;

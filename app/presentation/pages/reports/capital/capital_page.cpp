@@ -150,10 +150,11 @@ void CapitalPage::render()
                                            AppColors::white));
     QList<ReportTotalItem> totals;
     if (shown > 0) {
-        const double total = c->total();
+        const FigureTotal total = c->total();
         totals << ReportTotalItem{t.rptTotalCapital() + QStringLiteral(" (") + CapitalController::baseSymbol()
-                                  + QLatin1Char(')'),
-                              plMoney(total), reportToneColor(reportAmountTone(total))};
+                                      + QLatin1Char(')'),
+                                  figureTotalText(total.magnitude()), reportToneColor(reportAmountTone(total.value())),
+                                  figureTotalNote(total)};
     }
     m_frame->setTotals(totals);
     ReportFrame::showListState(m_area, c->errorBody(), c->loading(), shown > 0);

@@ -204,25 +204,25 @@ int IncomeExpenseController::rowCount() const
     return count;
 }
 
-double IncomeExpenseController::groupTotal(const IncomeExpenseGroup &group, const QString &key)
+FigureTotal IncomeExpenseController::groupTotal(const IncomeExpenseGroup &group, const QString &key)
 {
-    double sum = 0;
+    FigureTotal sum;
     for (const QVariantMap &item : group.items)
         sum += ReportValues::number(item.value(key));
     return sum;
 }
 
-double IncomeExpenseController::total(const QString &key) const
+FigureTotal IncomeExpenseController::total(const QString &key) const
 {
-    double sum = 0;
+    FigureTotal sum;
     for (const IncomeExpenseGroup &group : m_summaries)
         sum += groupTotal(group, key);
     return sum;
 }
 
-double IncomeExpenseController::detailsTotal(const QString &key) const
+FigureTotal IncomeExpenseController::detailsTotal(const QString &key) const
 {
-    double sum = 0;
+    FigureTotal sum;
     for (const QVariantMap &row : m_details)
         sum += ReportValues::number(row.value(key));
     return sum;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/report/report_controller.h"
 
 #include <QCoro/QCoroTask>
@@ -61,9 +62,10 @@ public:
     void selectAccount(qint64 accountId, const QString &key);
     int rowCount() const;
     // Signed sums over the summary's items, and over the postings.
-    double total(const QString &key) const;
-    double detailsTotal(const QString &key) const;
-    static double groupTotal(const IncomeExpenseGroup &group, const QString &key);
+    // An unreadable figure is left out and marks the total.
+    FigureTotal total(const QString &key) const;
+    FigureTotal detailsTotal(const QString &key) const;
+    static FigureTotal groupTotal(const IncomeExpenseGroup &group, const QString &key);
 
     // Whole Gregorian months from the range's start; today when it does not read.
     QCoro::Task<void> shiftMonth(int delta);

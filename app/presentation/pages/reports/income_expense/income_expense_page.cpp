@@ -247,7 +247,7 @@ RecordCard IncomeExpensePage::cardAt(int row) const
     }
     case ReportEntry::Kind::total: {
         const auto sum = [&group](const char *key) {
-            return plMoney(IncomeExpenseController::groupTotal(group, QLatin1String(key)));
+            return figureTotalText(IncomeExpenseController::groupTotal(group, QLatin1String(key)).magnitude());
         };
         card.title = t.rptTotalLabel() + QStringLiteral(" \u2014 ") + ieCurrencyName(group.currencyName);
         card.titleDot = CardTone::info;
@@ -279,13 +279,13 @@ void IncomeExpensePage::render()
 
     QList<ReportTotalItem> totals;
     if (details) {
-        totals = {{t.dcDebit(), plMoney(c->detailsTotal(QStringLiteral("debit"))), kIeDebit},
-                  {t.dcCredit(), plMoney(c->detailsTotal(QStringLiteral("credit"))), kIeCredit}};
+        totals = {reportTotalItem(t.dcDebit(), c->detailsTotal(QStringLiteral("debit")), kIeDebit),
+                  reportTotalItem(t.dcCredit(), c->detailsTotal(QStringLiteral("credit")), kIeCredit)};
     } else {
-        totals = {{t.rptDebitTurnover(), plMoney(c->total(QStringLiteral("debit"))), kIeDebit},
-                  {t.rptCreditTurnover(), plMoney(c->total(QStringLiteral("credit"))), kIeCredit},
-                  {t.rptDebitBase(), plMoney(c->total(QStringLiteral("defultdebit"))), kIeDebit},
-                  {t.rptCreditBase(), plMoney(c->total(QStringLiteral("defultcredit"))), kIeCredit}};
+        totals = {reportTotalItem(t.rptDebitTurnover(), c->total(QStringLiteral("debit")), kIeDebit),
+                  reportTotalItem(t.rptCreditTurnover(), c->total(QStringLiteral("credit")), kIeCredit),
+                  reportTotalItem(t.rptDebitBase(), c->total(QStringLiteral("defultdebit")), kIeDebit),
+                  reportTotalItem(t.rptCreditBase(), c->total(QStringLiteral("defultcredit")), kIeCredit)};
     }
     if (m_footer)
         m_footer->deleteLater();

@@ -205,11 +205,16 @@ double TrialBalanceController::balanceOf(const QVariantMap &row)
 
 double TrialBalanceController::debitBalanceOf(double balance)
 {
+    // A balance that cannot be read stays so on both sides: its side is not known.
+    if (!systemIsReadableFigure(balance))
+        return balance;
     return balance < 0 ? -balance : 0.0;
 }
 
 double TrialBalanceController::creditBalanceOf(double balance)
 {
+    if (!systemIsReadableFigure(balance))
+        return balance;
     return balance > 0 ? balance : 0.0;
 }
 
@@ -230,33 +235,33 @@ QList<QVariantMap> TrialBalanceController::visibleRows() const
     return shown;
 }
 
-double TrialBalanceController::totalDebit() const
+FigureTotal TrialBalanceController::totalDebit() const
 {
-    double total = 0.0;
+    FigureTotal total;
     for (const QVariantMap &row : m_visible->rows())
         total += amountsOf(row).debit;
     return total;
 }
 
-double TrialBalanceController::totalCredit() const
+FigureTotal TrialBalanceController::totalCredit() const
 {
-    double total = 0.0;
+    FigureTotal total;
     for (const QVariantMap &row : m_visible->rows())
         total += amountsOf(row).credit;
     return total;
 }
 
-double TrialBalanceController::totalDebitBalance() const
+FigureTotal TrialBalanceController::totalDebitBalance() const
 {
-    double total = 0.0;
+    FigureTotal total;
     for (const QVariantMap &row : m_visible->rows())
         total += debitBalanceOf(balanceOf(row));
     return total;
 }
 
-double TrialBalanceController::totalCreditBalance() const
+FigureTotal TrialBalanceController::totalCreditBalance() const
 {
-    double total = 0.0;
+    FigureTotal total;
     for (const QVariantMap &row : m_visible->rows())
         total += creditBalanceOf(balanceOf(row));
     return total;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
@@ -64,15 +65,17 @@ public:
     static std::optional<QVariantMap> currencyMap(const QVariantMap &row);
     static Amounts amountsOf(const QVariantMap &row);
     static double balanceOf(const QVariantMap &row);
-    // The balance below 0 negated, else 0; the balance above 0, else 0.
+    // The balance below 0 negated, else 0; the balance above 0, else 0. An
+    // unreadable balance (NaN) comes back as it is on both sides.
     static double debitBalanceOf(double balance);
     static double creditBalanceOf(double balance);
     QString currencySymbol(qint64 id) const;
 
-    double totalDebit() const;
-    double totalCredit() const;
-    double totalDebitBalance() const;
-    double totalCreditBalance() const;
+    // Totals of the shown rows; an unreadable figure is left out and marks them.
+    FigureTotal totalDebit() const;
+    FigureTotal totalCredit() const;
+    FigureTotal totalDebitBalance() const;
+    FigureTotal totalCreditBalance() const;
     QString filterSummary() const;
     QStringList printColumns() const;
     QList<QStringList> printLines() const;

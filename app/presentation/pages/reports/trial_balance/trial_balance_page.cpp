@@ -134,10 +134,10 @@ void TrialBalancePage::render()
     if (shown > 0) {
         const QColor debit = reportToneColor(CardTone::negative);
         const QColor credit = reportToneColor(CardTone::positive);
-        totals = {ReportTotalItem{t.rptDebitTurnover(), plMoney(c->totalDebit()), debit},
-                  ReportTotalItem{t.rptCreditTurnover(), plMoney(c->totalCredit()), credit},
-                  ReportTotalItem{t.rptDebitBalanceLabel(), plMoney(c->totalDebitBalance()), debit},
-                  ReportTotalItem{t.rptCreditBalanceLabel(), plMoney(c->totalCreditBalance()), credit}};
+        totals = {reportTotalItem(t.rptDebitTurnover(), c->totalDebit(), debit),
+                  reportTotalItem(t.rptCreditTurnover(), c->totalCredit(), credit),
+                  reportTotalItem(t.rptDebitBalanceLabel(), c->totalDebitBalance(), debit),
+                  reportTotalItem(t.rptCreditBalanceLabel(), c->totalCreditBalance(), credit)};
     }
     m_frame->setTotals(totals);
     ReportFrame::showListState(m_area, c->errorBody(), c->loading(), shown > 0);

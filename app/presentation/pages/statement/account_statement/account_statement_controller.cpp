@@ -614,10 +614,21 @@ QCoro::Task<void> AccountStatementController::markOk(bool audited)
 {
     if (!ensureSelection())
         co_return;
-    QVariantMap balances;
-    for (int index : selectedRows())
-        balances.insert(QString::number(m_lines.at(index).id()), m_lines.at(index).balance());
     const AppLocalizations &t = AppLocalizations::of();
+    // Each balance goes back as the server gave it; one it cannot read whole
+    // stops the mark before anything is sent.
+    QVariantMap balances;
+    for (int index : selectedRows()) {
+        const StatementLine &line = m_lines.at(index);
+        const std::optional<QVariant> balance = line.balanceToSend();
+        if (!balance) {
+            const QString type = line.regTypeDesc().isEmpty() ? t.stDocType() : line.regTypeDesc();
+            Utils::showSnackBar(t.figureNotSent(type + QStringLiteral(" #") + wholeNumberText(line.regSanad())),
+                                SnackBarType::error);
+            co_return;
+        }
+        balances.insert(QString::number(line.id()), *balance);
+    }
     QCoro::Task<void> run = write(QStringLiteral("/trans/ok"),
                                   {{QStringLiteral("idsWithBalances"), balances}, {QStringLiteral("audited"), audited}},
                                   audited ? t.stMarkApproved() : t.dcOkSuccess());

@@ -39,6 +39,10 @@ QString StatementLine::crySymbol() const { return text("crySymbol"); }
 double StatementLine::debitAmount() const { return number("debitAmount"); }
 double StatementLine::creditAmount() const { return number("creditAmount"); }
 double StatementLine::balance() const { return number("balance"); }
+std::optional<QVariant> StatementLine::balanceToSend() const
+{
+    return systemFigureToSend(m_row.value(QStringLiteral("balance")));
+}
 QString StatementLine::balanceStatus() const { return text("balanceStatus"); }
 std::optional<double> StatementLine::balanceInAgainstCry() const { return optionalNumber("balanceInAgainstCry"); }
 int StatementLine::ok() const { return int(whole("ok")); }

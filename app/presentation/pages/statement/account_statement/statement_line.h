@@ -36,6 +36,9 @@ public:
     double creditAmount() const;
     // The running balance after the line: above 0 debtor, below 0 creditor.
     double balance() const;
+    // The balance as it goes back to the server (systemFigureToSend): none
+    // when the server's figure cannot be read whole.
+    std::optional<QVariant> balanceToSend() const;
     QString balanceStatus() const;
     std::optional<double> balanceInAgainstCry() const;
     // 1: reviewed.

@@ -643,8 +643,14 @@ QCoro::Task<void> BranchSettingsController::confirmOpeningBalance()
     QPointer<BranchSettingsController> self(this);
     QVariantList balances;
     for (const QVariantMap &row : std::as_const(m_openingBalances)) {
-        const QVariant read = lineAmount(row);
-        const QVariant amount = read.isValid() ? read : QVariant(qlonglong(0));
+        // The amount as the server gave it; one it cannot read whole stops
+        // the whole set here rather than going as null.
+        const std::optional<QVariant> sent = systemFigureToSend(row.value(QStringLiteral("amount")));
+        if (!sent) {
+            showError(loc.figureNotSent(currencySymbol(systemInt(row.value(QStringLiteral("currencyId"))))));
+            co_return;
+        }
+        const QVariant &amount = *sent;
         const QVariant absolute = amount.typeId() == QMetaType::Double ? QVariant(std::abs(amount.toDouble()))
                                                                        : QVariant(qAbs(amount.toLongLong()));
         balances << QVariantMap{{QStringLiteral("currencyId"), row.value(QStringLiteral("currencyId"))},

@@ -13,6 +13,7 @@
 #include "presentation/widgets/list/line_text_delegate.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/list/record_table_model.h"
@@ -239,6 +240,9 @@ QWidget *OperationalCurrenciesPage::buildItems()
             const QVariant value = row.value(QLatin1String(key));
             if (const std::optional<qint64> whole = systemInt(value); whole && systemStr(value) == QString::number(*whole))
                 return QLocale().toString(*whole);
+            // A decimal no double holds whole: the dash, never an exponent.
+            if (systemIsDecimal(value) && !systemIsReadableFigure(value.toDouble()))
+                return unreadableFigureText();
             return orDash(systemStr(value));
         };
         card.lines = {
