@@ -660,6 +660,7 @@ void TstVoucherFlow::deleteAsksAboutTheVoucher()
     const bool remittance = QString::fromLatin1(m_form->name).contains(QLatin1String("remittance"));
     const QString question = remittance ? QStringLiteral("Delete this remittance?") : QStringLiteral("Delete this voucher?");
     const QString done = remittance ? QStringLiteral("Remittance deleted") : QStringLiteral("Voucher deleted");
+    m_deleteReply = FakeReply::json(QJsonObject{}, 200);
     SnackBarHost *host = SnackBarHost::instance();
     QVERIFY(host);
     QSignalSpy snacks(host, &SnackBarHost::shown);

@@ -191,7 +191,10 @@ void SystemTextField::showNumber()
     const bool editable = m_line->isEnabled() && !m_line->isReadOnly();
     const bool grouped = amount && !editable && m_line->property("kitAmount").toBool();
     // A number or a telephone number keeps its marks as typed; only its digits turn.
-    const QString shown = grouped ? amountTextOfTyped(plain) : amount ? amountShownText(plain) : shownFigures(plain);
+    const QString shown = editorText(grouped  ? amountTextOfTyped(plain)
+                                     : amount ? amountShownText(plain)
+                                              : shownFigures(plain))
+                              .left(m_line->maxLength());
     if (m_line->text() == shown)
         return;
     // A typed key re-shown in the language's digits: one character for one,
