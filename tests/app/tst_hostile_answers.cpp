@@ -1,8 +1,10 @@
 // Every route opened against answers a server should not give, made from the
 // dev server's fixtures (hostile_answers.h): texts of 100,000 characters,
 // texts that carry direction controls, figures no double shows whole, numbers
-// as text. No page takes over a second to show, and what it draws holds no
-// figure turned round, no "inf" or "nan" and no number longer than any figure.
+// as text, combining marks by the thousand. No page lays out more than its
+// lines show (counted, not timed: a loaded machine shows slowly and still does
+// the same work), and what it draws holds no figure turned round, no "inf" or
+// "nan" and no number longer than any figure.
 
 #include "app_routes.h"
 #include "core/json/json_reply_decoder.h"
@@ -12,14 +14,17 @@
 #include "hostile_answers.h"
 #include "app_language.h"
 #include "presentation/route_names/shell_route_names.h"
-#include "presentation/route_names/system_route_names.h"
+#include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/server_text.h"
 #include "presentation/widgets/utils.h"
 #include "routes/app_pages.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
 #include "test_shard.h"
 
-#include <QElapsedTimer>
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmapCache>
 #include <QPlainTextEdit>
@@ -28,12 +33,6 @@
 #include <QtTest>
 
 namespace {
-// Instrumented builds run several times slower.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr qint64 kShownWithinMs = 8000;
-#else
-constexpr qint64 kShownWithinMs = 1000;
-#endif
 const QSize kWindow(1280, 800);
 
 // The longest run of digits in a text, group and decimal marks between them
@@ -107,6 +106,62 @@ QStringList widestParts(QWidget *root)
     return parts;
 }
 
+// What a text costs to lay out beyond a line's worth: more characters than
+// any line shows, or a cluster of more marks than any real text puts on one
+// character (shaped whole, however the line is cut). Empty when it costs a line.
+QString overlong(const QString &text, bool wholeLines)
+{
+    if (!wholeLines && text.size() > kLongestLine + 1)
+        return QStringLiteral("%1 characters").arg(text.size());
+    if (const int marks = longestMarkRun(text); marks > kLongestMarkRun)
+        return QStringLiteral("%1 combining marks on one character").arg(marks);
+    return {};
+}
+
+QString named(const QObject *object)
+{
+    return QString::fromLatin1(object->metaObject()->className()) + u'#' + object->objectName();
+}
+
+// The work a page lays out, counted where a widget lays its text out whole:
+// every run it draws, every line edit's text (laid out whole at each paint),
+// every label's that lays out its own, every button's, every choice of a
+// combo box (measured whole for its width). A box of many lines lays out the
+// lines it shows, however long its text, so only its clusters count.
+QStringList overlongLayouts(QWidget *root, const QList<QPair<QWidget *, drawn_text::Run>> &runs)
+{
+    QStringList faults;
+    const auto check = [&faults](const QObject *where, const QString &what, const QString &text, bool wholeLines) {
+        if (const QString cost = overlong(text, wholeLines); !cost.isEmpty())
+            faults << QStringLiteral("%1 lays out %2 (%3)").arg(what, cost, named(where));
+    };
+    for (const auto &[widget, run] : runs)
+        check(widget, QStringLiteral("a drawn run"), run.text, false);
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(root))
+            continue;
+        if (auto *line = qobject_cast<QLineEdit *>(widget)) {
+            check(line, QStringLiteral("a line edit"), line->text(), false);
+        } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+            // The kit's label lays out a line's worth of a longer text; a
+            // wrapped label lays out lines, as a box does.
+            if (!qobject_cast<PlainLabel *>(label))
+                check(label, QStringLiteral("a label"), label->text(), label->wordWrap());
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            check(button, QStringLiteral("a button"), button->text(), false);
+        } else if (auto *combo = qobject_cast<QComboBox *>(widget)) {
+            for (int i = 0; i < combo->count(); ++i)
+                check(combo, QStringLiteral("a choice"), combo->itemText(i), false);
+        } else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget)) {
+            check(plain, QStringLiteral("a text box"), plain->toPlainText(), true);
+        } else if (auto *rich = qobject_cast<QTextEdit *>(widget)) {
+            check(rich, QStringLiteral("a text box"), rich->toPlainText(), true);
+        }
+    }
+    faults.removeDuplicates();
+    return faults;
+}
+
 // Routes with no page of their own to read: the start-up's passage page, and
 // the web panel, which shows the server's own pages.
 bool walked(const QString &route)
@@ -126,7 +181,9 @@ const QList<Walk> &walks()
                                  {HostileAnswer::directionControls, QStringLiteral("en")},
                                  {HostileAnswer::directionControls, QStringLiteral("fa")},
                                  {HostileAnswer::outOfRange, QStringLiteral("en")},
-                                 {HostileAnswer::numbersAsText, QStringLiteral("en")}};
+                                 {HostileAnswer::numbersAsText, QStringLiteral("en")},
+                                 {HostileAnswer::combiningMarks, QStringLiteral("en")},
+                                 {HostileAnswer::combiningMarks, QStringLiteral("fa")}};
     return all;
 }
 } // namespace
@@ -189,15 +246,7 @@ private slots:
         server.reset();
         QString error;
         QVERIFY2(server.loadFixtures(qEnvironmentVariable("NORVALT_DEV_FIXTURES"), &error), qPrintable(error));
-        // The stand-in server's own work is not the page's.
-        qint64 serverMs = 0;
-        server.setReplyFilter([filter = hostileReplies(HostileAnswer(kind)), &serverMs](const RecordedRequest &request,
-                                                                                          FakeReply &reply) {
-            QElapsedTimer clock;
-            clock.start();
-            filter(request, reply);
-            serverMs += clock.elapsed();
-        });
+        server.setReplyFilter(hostileReplies(HostileAnswer(kind)));
         m_app->signIn();
         Utils::resetForTest();
         const auto shownIn = app_language::scoped(language);
@@ -206,8 +255,6 @@ private slots:
                                     {QStringLiteral("accountName"), QStringLiteral("Ali Rezaei")},
                                     {QStringLiteral("number"), 12}};
         QVERIFY(eventBarrier());
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(Router::instance().toNamed(route, arguments));
         // Settled: every request answered, the answers applied and laid out.
         for (int round = 0; round < 20; ++round) {
@@ -218,19 +265,14 @@ private slots:
         QVERIFY(eventBarrier());
         // Shown: the window painted with the page as it stands.
         m_root.repaint();
-        const qint64 shownMs = clock.elapsed() - serverMs;
         const QList<QPair<QWidget *, drawn_text::Run>> runs = drawn_text::readEach(&m_root);
         // No text pushes the page wider than its window.
         QVERIFY2(m_root.width() == kWindow.width(), qPrintable(QStringLiteral("the window grew to %1 px wide: %2")
                                                                   .arg(m_root.width())
                                                                   .arg(widestParts(&m_root).join(QStringLiteral(", ")))));
-        // A form whose every field holds a 100,000-character text to edit and
-        // save back whole: Qt's line edits lay their whole text out on each
-        // paint, so it is held to what it shows, not to the time.
-        const bool editsWholeTexts =
-            HostileAnswer(kind) == HostileAnswer::longText && route == SystemRoutes::companyProfile;
-        if (!editsWholeTexts)
-            QVERIFY2(shownMs < kShownWithinMs, qPrintable(QStringLiteral("shown after %1 ms").arg(shownMs)));
+        // Nothing on it lays out more than its lines show.
+        const QStringList overlong = overlongLayouts(&m_root, runs);
+        QVERIFY2(overlong.isEmpty(), qPrintable(overlong.join(QStringLiteral("; "))));
         QStringList faults;
         for (const auto &[widget, run] : runs) {
             if (isEditor(widget))

@@ -5,19 +5,29 @@
 
 #include "drawn_text.h"
 #include "presentation/widgets/elided_label.h"
+#include "presentation/widgets/fields/system_text_field.h"
+#include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/list/record_card_delegate.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/server_text.h"
 
-#include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 namespace {
 const QString kRlo = QStringLiteral("\u202E");
 const QString kPdi = QStringLiteral("\u2069");
+const QChar kAcute(0x0301);
+
+// A letter carrying count acute accents.
+QString marked(const QString &letter, int count)
+{
+    return letter + QString(count, kAcute);
+}
 
 // The runs of text that hold a digit and are drawn right to left: a figure
 // turned round.
@@ -63,6 +73,30 @@ private slots:
         QTest::newRow("marks stay") << QStringLiteral("\u200Fa\u200E") << QStringLiteral("\u200Fa\u200E")
                                     << QStringLiteral("\u2068\u200Fa\u200E\u2069")
                                     << QStringLiteral("\u200Fa\u200E");
+        // A letter's few marks stay; a run beyond 30 is cut to 30, each run on its own.
+        QTest::newRow("vowel marks stay") << QStringLiteral("\u0628\u064E\u0651") << QStringLiteral("\u0628\u064E\u0651")
+                                          << QStringLiteral("\u2068\u0628\u064E\u0651\u2069")
+                                          << QStringLiteral("\u0628\u064E\u0651");
+        QTest::newRow("thirty marks stay") << marked(QStringLiteral("a"), 30) << marked(QStringLiteral("a"), 30)
+                                           << QStringLiteral("\u2068") + marked(QStringLiteral("a"), 30) + kPdi
+                                           << marked(QStringLiteral("a"), 30);
+        QTest::newRow("10,000 marks") << marked(QStringLiteral("a"), 10000) + QStringLiteral("b")
+                                      << marked(QStringLiteral("a"), 30) + QStringLiteral("b")
+                                      << QStringLiteral("\u2068") + marked(QStringLiteral("a"), 30) + QStringLiteral("b") + kPdi
+                                      << marked(QStringLiteral("a"), 30) + QStringLiteral("b");
+        QTest::newRow("two runs") << marked(QStringLiteral("a"), 31) + marked(QStringLiteral("b"), 40)
+                                  << marked(QStringLiteral("a"), 30) + marked(QStringLiteral("b"), 30)
+                                  << QStringLiteral("\u2068") + marked(QStringLiteral("a"), 30) + marked(QStringLiteral("b"), 30) + kPdi
+                                  << marked(QStringLiteral("a"), 30) + marked(QStringLiteral("b"), 30);
+        // Marks beyond the basic plane count one each.
+        QTest::newRow("astral marks") << QStringLiteral("a") + QString(35, u'x').replace(u'x', QStringLiteral("\U0001D167"))
+                                      << QStringLiteral("a") + QString(30, u'x').replace(u'x', QStringLiteral("\U0001D167"))
+                                      << QStringLiteral("\u2068a") + QString(30, u'x').replace(u'x', QStringLiteral("\U0001D167")) + kPdi
+                                      << QStringLiteral("a") + QString(30, u'x').replace(u'x', QStringLiteral("\U0001D167"));
+        QTest::newRow("marks and an override") << marked(QStringLiteral("a"), 50) + kRlo
+                                               << marked(QStringLiteral("a"), 30)
+                                               << QStringLiteral("\u2068") + marked(QStringLiteral("a"), 30) + kPdi
+                                               << marked(QStringLiteral("a"), 30);
     }
     void helpers()
     {
@@ -73,7 +107,8 @@ private slots:
         QCOMPARE(withoutDirectionControls(text), without);
         QCOMPARE(serverText(text), server);
         QCOMPARE(containedText(text), contained);
-        QCOMPARE(lineText(text), contained);
+        if (text.size() <= kLongestLine)
+            QCOMPARE(lineText(text), contained);
     }
 
     void lineTextCutsWhatRunsOn()
@@ -90,6 +125,9 @@ private slots:
         QVERIFY(!cut.at(cut.size() - 2).isHighSurrogate());
         // An override left open before the cut reaches no further than the line.
         QVERIFY(!lineText(kRlo + whole).contains(kRlo));
+        // A cluster longer than the line: cut at the line, its marks capped.
+        QCOMPARE(lineText(marked(QStringLiteral("a"), 10000) + QStringLiteral("b")),
+                 marked(QStringLiteral("a"), 30) + QChar(0x2026));
     }
 
     // A name with an override beside a figure: the figure keeps its order
@@ -138,11 +176,19 @@ private slots:
         QCOMPARE(label->toolTip(), QString());
     }
 
-    // A text of 100,000 characters in a label, an eliding label and a chip of
-    // a flow: none widens its window, and none takes long to show.
+    // A text of 100,000 characters, or of 10,000 marks on one letter, in a
+    // label, an eliding label and a chip of a flow: none widens its window,
+    // and none lays out more than a line's worth (counted in what is drawn).
+    void textThatRunsOnStaysCheap_data()
+    {
+        QTest::addColumn<QString>("whole");
+        QTest::newRow("100,000 characters") << QStringLiteral("Sara ") + QString(kHostileLength, u'x');
+        QTest::newRow("10,000 marks") << QStringLiteral("Sara ") + marked(QStringLiteral("x"), 10000);
+        QTest::newRow("900 marks") << QStringLiteral("Sara ") + marked(QStringLiteral("x"), 900);
+    }
     void textThatRunsOnStaysCheap()
     {
-        const QString whole = QStringLiteral("Sara ") + QString(kHostileLength, u'x');
+        QFETCH(QString, whole);
         QWidget window;
         auto *column = new QVBoxLayout(&window);
         auto *plain = new PlainLabel(whole);
@@ -156,20 +202,72 @@ private slots:
         column->addWidget(wrapped);
         column->addWidget(chips);
         window.resize(640, 400);
-        QElapsedTimer clock;
-        clock.start();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QList<drawn_text::Run> runs = drawn_text::read(&window);
-        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(window.width(), 640);
         QVERIFY2(chip->width() <= 640, qPrintable(QStringLiteral("%1 in %2").arg(chip->width()).arg(chips->width())));
-        QCOMPARE(plain->toolTip(), whole);
-        QCOMPARE(chip->toolTip(), whole);
+        // A cut text shows whole in its tool tip; a capped cluster is not cut.
+        if (longestMarkRun(whole) == 0) {
+            QCOMPARE(plain->toolTip(), whole);
+            QCOMPARE(chip->toolTip(), whole);
+        }
         qsizetype longest = 0;
-        for (const drawn_text::Run &run : runs)
+        int marks = 0;
+        for (const drawn_text::Run &run : runs) {
             longest = qMax(longest, run.text.size());
+            marks = qMax(marks, longestMarkRun(run.text));
+        }
         QVERIFY2(longest <= kLongestLine + 1, qPrintable(QString::number(longest)));
+        QVERIFY2(marks <= 30, qPrintable(QString::number(marks)));
+    }
+
+    // A field given a text of pages or a cluster of thousands of marks holds
+    // a line's worth to lay out; untouched, its controller keeps the whole to
+    // save back; typed in, it holds what the user sees.
+    void fieldHoldsALinesWorth_data()
+    {
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("held");  // characters the editor holds
+        QTest::addColumn<int>("marks"); // its longest run of marks
+        QTest::newRow("line, 100,000 characters") << QString(kHostileLength, u'w') << 1 << 1000 << 0;
+        QTest::newRow("line, 10,000 marks") << marked(QStringLiteral("w"), 10000) + QStringLiteral("z") << 1 << 32 << 30;
+        QTest::newRow("line, short") << QStringLiteral("Noor") << 1 << 4 << 0;
+        QTest::newRow("box, 10,000 marks") << marked(QStringLiteral("w"), 10000) + QStringLiteral("z") << 3 << 32 << 30;
+        QTest::newRow("box, 100,000 characters") << QString(kHostileLength, u'w') << 3 << 100000 << 0;
+    }
+    void fieldHoldsALinesWorth()
+    {
+        QFETCH(QString, whole);
+        QFETCH(int, lines);
+        QFETCH(int, held);
+        QFETCH(int, marks);
+        TextController controller;
+        controller.setText(whole);
+        SystemTextField::Options options;
+        options.maxLines = lines;
+        SystemTextField field(QStringLiteral("Name"), &controller, options);
+        field.resize(400, 120);
+        field.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&field));
+        const QString shown = field.lineEdit() ? field.lineEdit()->text() : field.textEdit()->toPlainText();
+        QCOMPARE(shown.size(), held);
+        QCOMPARE(longestMarkRun(shown), marks);
+        QCOMPARE(controller.text(), whole);
+        // Set again from the controller: the same.
+        controller.setText(QStringLiteral("Sara"));
+        controller.setText(whole);
+        QCOMPARE((field.lineEdit() ? field.lineEdit()->text() : field.textEdit()->toPlainText()).size(), held);
+        QCOMPARE(controller.text(), whole);
+        // The user types at the end: the controller takes what the field shows.
+        QWidget *editor = field.editor();
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        const QString typed = field.lineEdit() ? field.lineEdit()->text() : field.textEdit()->toPlainText();
+        QCOMPARE(typed.size(), held - 1);
+        QCOMPARE(controller.text(), typed);
     }
 
     // A card's part cut to its space shows its whole text in the tool tip.

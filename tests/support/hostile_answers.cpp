@@ -92,6 +92,17 @@ QJsonValue changed(Change &change, const QJsonValue &value, const QString &key)
         if (value.isDouble())
             return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
         break;
+    case HostileAnswer::combiningMarks:
+        if (value.isString() && hasLetter(value.toString())) {
+            const QString text = value.toString();
+            // U+0301 COMBINING ACUTE ACCENT and U+0651 ARABIC SHADDA in turn.
+            QString marks;
+            marks.reserve(kHostileMarkCount);
+            for (int i = 0; i < kHostileMarkCount; ++i)
+                marks += i % 2 ? QChar(0x0651) : QChar(0x0301);
+            return text.left(1) + marks + text.mid(1);
+        }
+        break;
     }
     return value;
 }
@@ -108,6 +119,8 @@ QString hostileAnswerName(HostileAnswer kind)
         return QStringLiteral("out-of-range");
     case HostileAnswer::numbersAsText:
         return QStringLiteral("numbers-as-text");
+    case HostileAnswer::combiningMarks:
+        return QStringLiteral("combining-marks");
     }
     return {};
 }
@@ -115,13 +128,14 @@ QString hostileAnswerName(HostileAnswer kind)
 QStringList hostileAnswerNames()
 {
     return {hostileAnswerName(HostileAnswer::longText), hostileAnswerName(HostileAnswer::directionControls),
-            hostileAnswerName(HostileAnswer::outOfRange), hostileAnswerName(HostileAnswer::numbersAsText)};
+            hostileAnswerName(HostileAnswer::outOfRange), hostileAnswerName(HostileAnswer::numbersAsText),
+            hostileAnswerName(HostileAnswer::combiningMarks)};
 }
 
 std::optional<HostileAnswer> hostileAnswerNamed(const QString &name)
 {
     for (HostileAnswer kind : {HostileAnswer::longText, HostileAnswer::directionControls, HostileAnswer::outOfRange,
-                               HostileAnswer::numbersAsText}) {
+                               HostileAnswer::numbersAsText, HostileAnswer::combiningMarks}) {
         if (hostileAnswerName(kind) == name)
             return kind;
     }

@@ -24,9 +24,13 @@ enum class HostileAnswer {
     outOfRange,
     // Every number comes as its text.
     numbersAsText,
+    // Every text with a letter in it carries 10,000 combining marks on its
+    // first character: one cluster that no cut by length bounds.
+    combiningMarks,
 };
 
 inline constexpr int kHostileTextLength = 100000;
+inline constexpr int kHostileMarkCount = 10000;
 
 QString hostileAnswerName(HostileAnswer kind);
 std::optional<HostileAnswer> hostileAnswerNamed(const QString &name);

@@ -22,7 +22,10 @@ PlainLabel::PlainLabel(const QString &text, QWidget *parent)
 
 bool PlainLabel::isLongText() const
 {
-    return textFormat() == Qt::PlainText && text().size() > kLongestLine;
+    if (textFormat() != Qt::PlainText)
+        return false;
+    const QString whole = text();
+    return whole.size() > kLongestLine || longestMarkRun(whole) > kLongestMarkRun;
 }
 
 QString PlainLabel::longTextShown() const

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <utility>
+
 namespace {
 constexpr char16_t kPopDirectionalIsolate = 0x2069;
 
@@ -17,6 +19,27 @@ bool isIsolateControl(char16_t c)
     return c >= 0x2066 && c <= 0x2069;
 }
 
+bool isMark(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The code point at i and its length in UTF-16 units.
+std::pair<char32_t, qsizetype> codePointAt(QStringView text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return {QChar::surrogateToUcs4(c, text.at(i + 1)), 2};
+    return {c.unicode(), 1};
+}
+
 bool hasDirectionControl(const QString &text)
 {
     for (const QChar c : text) {
@@ -27,17 +50,47 @@ bool hasDirectionControl(const QString &text)
 }
 } // namespace
 
+int longestMarkRun(QStringView text)
+{
+    int longest = 0;
+    int run = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [c, length] = codePointAt(text, i);
+        run = isMark(c) ? run + 1 : 0;
+        longest = qMax(longest, run);
+        i += length;
+    }
+    return longest;
+}
+
+QString withMarkRunsCapped(const QString &text)
+{
+    if (longestMarkRun(text) <= kLongestMarkRun)
+        return text;
+    QString out;
+    out.reserve(text.size());
+    int run = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const auto [c, length] = codePointAt(text, i);
+        run = isMark(c) ? run + 1 : 0;
+        if (run <= kLongestMarkRun)
+            out += QStringView(text).mid(i, length);
+        i += length;
+    }
+    return out;
+}
+
 QString withoutDirectionControls(const QString &text)
 {
     if (!hasDirectionControl(text))
-        return text;
+        return withMarkRunsCapped(text);
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
         if (!isEmbeddingOrOverride(c.unicode()) && !isIsolateControl(c.unicode()))
             out += c;
     }
-    return out;
+    return withMarkRunsCapped(out);
 }
 
 QString serverText(const QString &text)
@@ -48,7 +101,7 @@ QString serverText(const QString &text)
 QString containedText(const QString &text)
 {
     if (!hasDirectionControl(text))
-        return text;
+        return withMarkRunsCapped(text);
     QList<bool> dropped(text.size(), false);
     QList<qsizetype> open;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -72,7 +125,7 @@ QString containedText(const QString &text)
         if (!dropped.at(i))
             out += text.at(i);
     }
-    return out;
+    return withMarkRunsCapped(out);
 }
 
 QString lineText(const QString &text)

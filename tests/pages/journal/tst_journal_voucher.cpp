@@ -839,7 +839,7 @@ void TstJournalVoucher::deleteAsksThenStartsANewVoucher()
     QTRY_VERIFY(!c->isEdit());
     QVERIFY(c->lines().isEmpty());
     QVERIFY(!c->readOnly());
-    QTRY_VERIFY(snacks().contains(AppLocalizations::of().bkDeleted()));
+    QTRY_VERIFY(snacks().contains(AppLocalizations::of().voucherDeleted()));
 }
 
 void TstJournalVoucher::pageStates_data()

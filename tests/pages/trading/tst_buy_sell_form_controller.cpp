@@ -767,7 +767,7 @@ void TstBuySellFormController::deleteAfterYes()
     QCOMPARE(m_app->server.count("DELETE", api("/sale-buys/12")), 1);
     QCOMPARE(c->id(), std::nullopt);
     QVERIFY(!c->readOnly());
-    QTRY_COMPARE(snacks(), QStringList{l10n().bkDeleted()});
+    QTRY_COMPARE(snacks(), QStringList{l10n().voucherDeleted()});
 }
 
 void TstBuySellFormController::printTitlesAndColumns()

@@ -559,7 +559,7 @@ void TstDoubleBuySellFormController::updateAndDelete()
     QCOMPARE(m_app->server.count("DELETE", api("/sale-buy-duals/15")), 1);
     QCOMPARE(c->id(), std::nullopt);
     QVERIFY(!c->readOnly());
-    QTRY_COMPARE(snacks().last(), l10n().bkDeleted());
+    QTRY_COMPARE(snacks().last(), l10n().voucherDeleted());
 
     // A refused save leaves the form editable with the server's word.
     m_app->server.setRoute("POST", api("/sale-buy-duals"), FakeReply::json(QJsonObject{{"message", "Period closed"}}, 422));

@@ -128,7 +128,7 @@ void TstTradePagesEndToEnd::voucherLifeCycle()
     QTest::mouseClick(TradePageHarness::deleteButton(body)->button(), Qt::LeftButton);
     QTRY_COMPARE(s.count("DELETE", api + "/sale-buys/57"), 1);
     QTRY_COMPARE(page->controller()->id(), std::nullopt);
-    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().bkDeleted()));
+    QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().voucherDeleted()));
 }
 
 QTEST_MAIN(TstTradePagesEndToEnd)

@@ -589,7 +589,10 @@ void TstRecordFormFlow::createWithoutIdOffersNoSave()
     QVERIFY(!save->isEnabled());
     QLabel *hint = shownReadOnlyHint(page);
     QVERIFY(hint);
-    QCOMPARE(hint->text(), AppLocalizations::of().bkReadonly());
+    // It says where the record can be changed: no Edit is offered here.
+    QCOMPARE(hint->text(), QStringLiteral("Saved \u2014 open it from its list to change it"));
+    const QAbstractButton *edit = FrameShortcuts::buttonOf(page, Action::edit);
+    QVERIFY(!edit || !edit->isVisibleTo(page) || !edit->isEnabled());
     QTest::mouseClick(save, Qt::LeftButton);
     QTest::keySequence(page, FrameShortcuts::keyOf(Action::save));
     QVERIFY(m_app->requestBarrier());

@@ -211,6 +211,8 @@ private slots:
     void refusedCreateWasNotSent();
     void refusedDeleteKeepsTheVoucher_data() { addForms(); }
     void refusedDeleteKeepsTheVoucher();
+    void deleteAsksAboutTheVoucher_data() { addForms(); }
+    void deleteAsksAboutTheVoucher();
     void createWithoutIdLocksTheForm_data();
     void createWithoutIdLocksTheForm();
     void failedReloadSendsNoSecondCreate_data() { addForms(); }
@@ -643,11 +645,45 @@ void TstVoucherFlow::refusedDeleteKeepsTheVoucher()
     for (const QList<QVariant> &call : snacks)
         shown << call.first().toString();
     QVERIFY2(shown.contains(refusal), qPrintable(shown.join(QStringLiteral(" | "))));
-    QVERIFY2(!shown.contains(AppLocalizations::of().bkDeleted()), "a refused delete was reported done");
+    QVERIFY2(!shown.contains(AppLocalizations::of().voucherDeleted()), "a refused delete was reported done");
     QLineEdit *number = numberBox(page);
     QVERIFY(number);
     QCOMPARE(number->text(), QString::number(kSaved));
     QCOMPARE(probe(page, *m_form).text, before.text);
+}
+
+// Delete asks about a voucher, not about what another form deletes, and says
+// what it deleted.
+void TstVoucherFlow::deleteAsksAboutTheVoucher()
+{
+    // A remittance form names its voucher a remittance.
+    const bool remittance = QString::fromLatin1(m_form->name).contains(QLatin1String("remittance"));
+    const QString question = remittance ? QStringLiteral("Delete this remittance?") : QStringLiteral("Delete this voucher?");
+    const QString done = remittance ? QStringLiteral("Remittance deleted") : QStringLiteral("Voucher deleted");
+    m_deleteReply = FakeReply::json(QJsonObject{}, 200);
+    SnackBarHost *host = SnackBarHost::instance();
+    QVERIFY(host);
+    QSignalSpy snacks(host, &SnackBarHost::shown);
+    QWidget *page = openFilled(std::nullopt, false);
+    QVERIFY(page);
+    QVERIFY(loadSaved(page));
+    QVERIFY(press(page, Action::remove));
+    ConfirmDialog *confirm = nullptr;
+    QTRY_VERIFY((confirm = qobject_cast<ConfirmDialog *>(voucher_forms::shownTopLevel<QDialog>())));
+    QStringList words;
+    for (const QLabel *label : confirm->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(confirm) && !label->text().isEmpty())
+            words << label->text();
+    }
+    QVERIFY2(words.contains(question), qPrintable(words.join(QStringLiteral(" | "))));
+    QVERIFY2(!words.join(u' ').contains(QStringLiteral("bank account")), qPrintable(words.join(QStringLiteral(" | "))));
+    QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(writes("DELETE").size(), 1);
+    QVERIFY(settle());
+    QStringList shown;
+    for (const QList<QVariant> &call : snacks)
+        shown << call.first().toString();
+    QVERIFY2(shown.contains(done), qPrintable(shown.join(QStringLiteral(" | "))));
 }
 
 void TstVoucherFlow::createWithoutIdLocksTheForm_data()
@@ -676,6 +712,14 @@ void TstVoucherFlow::createWithoutIdLocksTheForm()
         faults << QStringLiteral("Edit is offered");
     if (offers(page, Action::save))
         faults << QStringLiteral("Save is offered");
+    // What it says the user can do, with no Edit to tap.
+    const auto *bar = page->findChild<VoucherFrameBar *>();
+    if (!bar || bar->readOnlyHint()->text() != QStringLiteral("Saved \u2014 open it from its list to change it"))
+        faults << QStringLiteral("the hint reads \"%1\"").arg(bar ? bar->readOnlyHint()->text() : QString());
+    for (const QLabel *label : page->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(page) && label->text().contains(QStringLiteral("tap Edit")))
+            faults << QStringLiteral("\"%1\" is shown").arg(label->text());
+    }
     press(page, Action::save);
     QVERIFY(settle());
     if (creates() != 1 || !writes("PUT").isEmpty())

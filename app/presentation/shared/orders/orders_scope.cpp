@@ -89,7 +89,7 @@ QCoro::Task<bool> OrdersScope::undoOrderSettlement(QObject *owner, qint64 orderI
 {
     const QPointer<QObject> self(owner);
     const AppLocalizations &t = AppLocalizations::of();
-    QCoro::Task<bool> asked = systemConfirm(t.confirm(), t.ordUnsettle());
+    QCoro::Task<bool> asked = systemConfirm(t.confirm(), t.ordUnsettleConfirm());
     const bool yes = co_await std::move(asked);
     if (!self || !yes)
         co_return false;

@@ -283,7 +283,7 @@ std::optional<QString> RecordFormController::saveRefusal() const
     if (m_loadFailed)
         return loadError();
     if (m_savedWithoutId)
-        return readOnlyMessage();
+        return readOnlyHint();
     if (!canEdit())
         return lockedMessage();
     if (m_readOnly)
@@ -368,6 +368,12 @@ QString RecordFormController::lockedMessage() const
 QString RecordFormController::readOnlyMessage() const
 {
     return AppLocalizations::of().bkReadonly();
+}
+
+QString RecordFormController::readOnlyHint() const
+{
+    // No Edit is offered for it: it cannot be told from a new record.
+    return m_savedWithoutId ? AppLocalizations::of().savedWithoutIdHint() : AppLocalizations::of().bkReadonly();
 }
 
 QString RecordFormController::unansweredMessage() const

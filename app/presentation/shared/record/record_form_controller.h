@@ -120,6 +120,9 @@ public:
     // A create was answered without an id: the record cannot be told apart
     // from a new one, so it stays read-only and sends nothing until New.
     bool savedWithoutId() const { return m_savedWithoutId; }
+    // The line beside a read-only record: how to change it from here, or,
+    // saved without an id, where it can be changed.
+    QString readOnlyHint() const;
 
     // The record may change at all.
     virtual bool canEdit() const { return true; }

@@ -31,8 +31,11 @@ void followRecordSave(RecordFormController *form, QAbstractButton *save, QWidget
             return;
         if (button)
             button->setEnabled(guard->saveOffered());
-        if (shown)
+        if (shown) {
+            if (auto *label = qobject_cast<QLabel *>(shown.data()))
+                label->setText(guard->readOnlyHint());
             shown->setVisible(guard->readOnly());
+        }
     };
     QObject::connect(form, &PageController::changed, save, render);
     render();

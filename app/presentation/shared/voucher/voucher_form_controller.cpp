@@ -91,14 +91,14 @@ bool VoucherFormController::newAfterSave(bool created) const
 QCoro::Task<bool> VoucherFormController::confirmDelete()
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), loc.bkDeleteConfirm());
+    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), loc.voucherDeleteConfirm());
     const bool yes = co_await std::move(asked);
     co_return yes;
 }
 
 QString VoucherFormController::deletedMessage() const
 {
-    return AppLocalizations::of().bkDeleted();
+    return AppLocalizations::of().voucherDeleted();
 }
 
 QString VoucherFormController::lockedMessage() const

@@ -231,6 +231,9 @@ void VoucherFrameBar::render()
     placeBadge();
 
     m_edit->setVisible(params.readOnly && bool(params.onEditUnlock));
+    const QString hint = params.readOnlyHint.isEmpty() ? AppLocalizations::of().bkReadonly() : params.readOnlyHint;
+    if (m_readOnlyHint->text() != hint)
+        m_readOnlyHint->setText(hint);
     m_readOnlyHint->setVisible(params.readOnly);
     if (params.currentId) {
         m_currentLine->setText(ltrIsolate(labelledNumber(m_numberLabel, *params.currentId)));

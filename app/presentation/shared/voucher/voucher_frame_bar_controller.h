@@ -27,6 +27,8 @@ struct VoucherFrameBarParams
     quint64 shown = 0;
     std::optional<qint64> sanadId;
     bool readOnly = false;
+    // What the read-only line says; empty: the form's Edit hint.
+    QString readOnlyHint;
     std::function<void()> onEditUnlock;       // none: no Edit button
     int attachmentCount = 0;
     std::optional<QString> permissionKey;     // gates the Attachments button

@@ -24,6 +24,7 @@ VoucherFrameBarParams voucherFrameParams(VoucherFormController *form)
     params.shown = form->shownVoucher();
     params.currentId = form->id();
     params.readOnly = form->readOnly();
+    params.readOnlyHint = form->readOnlyHint();
     if (form->canUnlock()) {
         params.onEditUnlock = [guard] {
             if (guard)

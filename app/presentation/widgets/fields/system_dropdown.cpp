@@ -4,6 +4,8 @@
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/server_text.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -285,8 +287,13 @@ void SystemDropdown::setItems(const QVariantList &items, const QVariant &value)
         m_items = items;
         const QSignalBlocker quiet(m_combo);
         m_combo->clear();
-        for (const QVariant &item : m_items)
-            m_combo->addItem(isolateLatin(m_itemLabel ? m_itemLabel(item) : item.toString(), layoutDirection()));
+        for (const QVariant &item : m_items) {
+            // A choice is measured whole for the box's width: a line's worth of it.
+            const QString label = m_itemLabel ? m_itemLabel(item) : item.toString();
+            m_combo->addItem(isolateLatin(lineText(label), layoutDirection()));
+            if (label.size() > kLongestLine)
+                m_combo->setItemData(m_combo->count() - 1, plainToolTip(withoutDirectionControls(label)), Qt::ToolTipRole);
+        }
     }
     setValue(value);
 }

@@ -5,6 +5,7 @@
 #include "presentation/widgets/fields/amount_validator.h"
 #include "presentation/widgets/fields/system_field_style.h"
 #include "presentation/widgets/fields/text_controller.h"
+#include "presentation/widgets/server_text.h"
 
 #include <algorithm>
 
@@ -61,6 +62,14 @@ QString amountShownText(const QString &plain)
     return shown;
 }
 
+// What an editor shows of its controller's text: a run of combining marks
+// beyond any real text's is capped, as it stalls the page that lays it out.
+// Untouched, the controller keeps and saves the whole text.
+QString editorText(const QString &text)
+{
+    return withMarkRunsCapped(text);
+}
+
 // A line that takes an amount.
 bool isAmount(const QLineEdit *line)
 {
@@ -101,7 +110,7 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
     const auto input = SystemFieldStyle::inputText();
     if (m_options.maxLines > 1) {
         m_multi = new QPlainTextEdit(this);
-        m_multi->setPlainText(initial);
+        m_multi->setPlainText(editorText(initial));
         // Tab goes on to the next field, as in every other box.
         m_multi->setTabChangesFocus(true);
         m_multi->installEventFilter(this);
@@ -120,11 +129,13 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
         });
     } else {
         m_line = new QLineEdit(this);
-        m_line->setText(initial);
+        // A line edit lays its whole text out whenever it is drawn: it holds
+        // no more than a line shows (a server's text of pages stays whole in
+        // the controller until the user edits it).
+        m_line->setMaxLength(m_options.maxLength.value_or(int(kLongestLine)));
+        m_line->setText(editorText(initial));
         if (m_options.obscureText)
             m_line->setEchoMode(QLineEdit::Password);
-        if (m_options.maxLength)
-            m_line->setMaxLength(*m_options.maxLength);
         if (m_keyboard == KeyboardType::number)
             m_line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         connect(m_line, &QLineEdit::textEdited, this, &SystemTextField::fromEditor);
@@ -161,11 +172,11 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
         connect(m_controller, &TextController::textChanged, this, [this](const QString &text) {
             if (showsFigures())
                 showNumber();
-            else if (m_line && m_line->text() != text)
-                m_line->setText(text);
-            if (m_multi && m_multi->toPlainText() != text) {
+            else if (m_line && m_line->text() != editorText(text).left(m_line->maxLength()))
+                m_line->setText(editorText(text));
+            if (m_multi && m_multi->toPlainText() != editorText(text)) {
                 const QSignalBlocker block(m_multi);
-                m_multi->setPlainText(text);
+                m_multi->setPlainText(editorText(text));
             }
         });
     }
@@ -180,7 +191,10 @@ void SystemTextField::showNumber()
     const bool editable = m_line->isEnabled() && !m_line->isReadOnly();
     const bool grouped = amount && !editable && m_line->property("kitAmount").toBool();
     // A number or a telephone number keeps its marks as typed; only its digits turn.
-    const QString shown = grouped ? amountTextOfTyped(plain) : amount ? amountShownText(plain) : shownFigures(plain);
+    const QString shown = editorText(grouped  ? amountTextOfTyped(plain)
+                                     : amount ? amountShownText(plain)
+                                              : shownFigures(plain))
+                              .left(m_line->maxLength());
     if (m_line->text() == shown)
         return;
     // A typed key re-shown in the language's digits: one character for one,

@@ -274,12 +274,13 @@ QCoro::Task<void> BankChecksListController::deleteRow(QVariantMap row)
     if (id == 0 || saving())
         co_return;
     QPointer<BankChecksListController> self(this);
-    QCoro::Task<bool> asked = BanksScope::confirmDelete(AppLocalizations::of());
+    const AppLocalizations &texts = AppLocalizations::of();
+    QCoro::Task<bool> asked = systemConfirm(texts.confirm(), texts.bkChequeBookDeleteConfirm());
     const bool confirmed = co_await std::move(asked);
     if (!self || !confirmed)
         co_return;
     const QString path = ApiEndpoints::chequeBookById(id);
     QCoro::Task<bool> writing = write(nullptr, [path] { return ServerConnection::system()->delete_(path); },
-                                      AppLocalizations::of().bkDeleted());
+                                      AppLocalizations::of().bkChequeBookDeleted());
     co_await std::move(writing);
 }

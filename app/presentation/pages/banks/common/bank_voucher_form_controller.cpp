@@ -196,7 +196,7 @@ std::optional<QString> BankVoucherFormController::saveRefusal() const
     // A form whose save does not follow read-only still refuses a voucher
     // saved without an id: it cannot be told apart from a new one.
     if (savedWithoutId() || (readOnly() && m_bankKind.saveFollowsReadOnly))
-        return AppLocalizations::of().bkReadonly();
+        return readOnlyHint();
     return std::nullopt;
 }
 

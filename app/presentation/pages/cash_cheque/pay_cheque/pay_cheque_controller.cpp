@@ -174,7 +174,7 @@ std::optional<QString> PayChequeController::saveRefusal() const
     if (id() && !canEdit())
         return locked() ? loc.ccLockedVoucher() : loc.ccNotEditableStatus();
     if (readOnly())
-        return loc.bkReadonly();
+        return readOnlyHint();
     return std::nullopt;
 }
 

@@ -260,7 +260,7 @@ std::optional<QString> ReceiveChequeController::saveRefusal() const
     if (id() && locked())
         return loc.ccLockedVoucher();
     if (readOnly())
-        return loc.bkReadonly();
+        return readOnlyHint();
     if (id() && !canEdit())
         return loc.ccNotEditableStatus();
     return std::nullopt;

@@ -292,19 +292,6 @@ QCoro::Task<bool> PartnerCommissionController::confirmBeforeSend()
     co_return true;
 }
 
-QCoro::Task<bool> PartnerCommissionController::confirmDelete()
-{
-    const AppLocalizations &loc = AppLocalizations::of();
-    QCoro::Task<bool> asked = systemConfirm(loc.confirm(), loc.sysConfirmDelete());
-    const bool yes = co_await std::move(asked);
-    co_return yes;
-}
-
-QString PartnerCommissionController::deletedMessage() const
-{
-    return AppLocalizations::of().sysCcDeleteSuccess();
-}
-
 QVariantMap PartnerCommissionController::draftValues() const
 {
     return {{QStringLiteral("aid"), VoucherDraft::idValue(m_aid)},

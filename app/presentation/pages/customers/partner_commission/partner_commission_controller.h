@@ -71,8 +71,6 @@ protected:
     void showSaveRefusal(const QString &message, bool invalid) override;
     // The period is asked again just before the body goes.
     QCoro::Task<bool> confirmBeforeSend() override;
-    QCoro::Task<bool> confirmDelete() override;
-    QString deletedMessage() const override;
     QVariantMap draftValues() const override;
     void restoreDraftValues(const QVariantMap &values) override;
     bool draftHasInput() const override { return !m_payments.isEmpty() || !m_receives.isEmpty(); }

@@ -310,19 +310,6 @@ void OrderFormController::showSaveRefusal(const QString &message, bool invalid)
         setErrorText(message);
 }
 
-QCoro::Task<bool> OrderFormController::confirmDelete()
-{
-    const AppLocalizations &t = AppLocalizations::of();
-    QCoro::Task<bool> asked = systemConfirm(t.confirm(), t.sysConfirmDelete());
-    const bool yes = co_await std::move(asked);
-    co_return yes;
-}
-
-QString OrderFormController::deletedMessage() const
-{
-    return AppLocalizations::of().sysCcDeleteSuccess();
-}
-
 QVariantMap OrderFormController::draftValues() const
 {
     QVariantList referred;

@@ -104,8 +104,6 @@ protected:
     // The amount and the commission.
     QList<NumberField> numberFields() const override;
     void showSaveRefusal(const QString &message, bool invalid) final;
-    QCoro::Task<bool> confirmDelete() final;
-    QString deletedMessage() const final;
     QVariantMap draftValues() const final;
     void restoreDraftValues(const QVariantMap &values) final;
 

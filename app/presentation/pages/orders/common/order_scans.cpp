@@ -126,10 +126,10 @@ QCoro::Task<void> OrderScans::view(qint64 orderId, bool isPay, int slot)
     co_await std::move(viewing);
 }
 
-QCoro::Task<bool> OrderScans::confirmRemoval()
+QCoro::Task<bool> OrderScans::confirmRemoval(QString question)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    QCoro::Task<bool> asked = systemConfirm(t.confirm(), t.sysConfirmDelete());
+    QCoro::Task<bool> asked = systemConfirm(t.confirm(), question);
     co_return co_await std::move(asked);
 }
 
@@ -138,7 +138,7 @@ QCoro::Task<bool> OrderScans::remove(QObject *owner, qint64 orderId, bool isPay,
     if (WritePath::of(owner)->busy())
         co_return false;
     const QPointer<QObject> self(owner);
-    QCoro::Task<bool> asked = confirmRemoval();
+    QCoro::Task<bool> asked = confirmRemoval(AppLocalizations::of().ordScanDeleteConfirm());
     if (!co_await std::move(asked) || !self)
         co_return false;
     QCoro::Task<bool> deleting = orderScanDelete(owner, endpoint(isPay, orderId, slot), std::move(lookUp));
@@ -204,7 +204,7 @@ QCoro::Task<bool> OrderBusinessCard::remove(QObject *owner, QString cardId)
     if (WritePath::of(owner)->busy())
         co_return false;
     const QPointer<QObject> self(owner);
-    QCoro::Task<bool> asked = OrderScans::confirmRemoval();
+    QCoro::Task<bool> asked = OrderScans::confirmRemoval(AppLocalizations::of().ordBusinessCardDeleteConfirm());
     if (!co_await std::move(asked) || !self)
         co_return false;
     QCoro::Task<bool> deleting = orderScanDelete(owner, ApiEndpoints::cdnDelete(cardId));

@@ -35,8 +35,8 @@ public:
     static QCoro::Task<std::optional<QString>> pickFile();
     // Downloads path as fileName and shares it; "Could not save" without a file.
     static QCoro::Task<void> viewFile(QString path, QString fileName);
-    // The removal question; true when confirmed.
-    static QCoro::Task<bool> confirmRemoval();
+    // Asks the question of a removal; true when confirmed.
+    static QCoro::Task<bool> confirmRemoval(QString question);
 };
 
 // A receive order's business card in the general file store, under the
