@@ -1,5 +1,5 @@
-// The writes of pages that are not a form's save (and the record forms'
-// uploads and switches beside their save), pressed as a user presses them
+// The writes of pages that are not a form's save (the record forms' uploads
+// and switches beside their save, a voucher's attachments), pressed as a user presses them
 // over the real HTTP stack and the fake server: a second press while the
 // first is out sends nothing, and after a write whose answer was lost the
 // next press asks before anything more is sent.
