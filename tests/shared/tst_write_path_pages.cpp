@@ -1,5 +1,5 @@
-// The writes of pages that are not a form's save (and the record forms'
-// uploads and switches beside their save), pressed as a user presses them
+// The writes of pages that are not a form's save (the record forms' uploads
+// and switches beside their save, a voucher's attachments), pressed as a user presses them
 // over the real HTTP stack and the fake server: a second press while the
 // first is out sends nothing, and after a write whose answer was lost the
 // next press asks before anything more is sent.
@@ -322,6 +322,8 @@ private slots:
     void lookUpShowsWhatTheServerHolds();
     void bankAccountCreateAsksBeforeASecondPost_data();
     void bankAccountCreateAsksBeforeASecondPost();
+    void doubleClickOnRemoveSendsOneDelete_data();
+    void doubleClickOnRemoveSendsOneDelete();
 
 private:
     Subject subject(const QString &write);
@@ -1421,6 +1423,40 @@ void TstWritePathPages::bankAccountCreateAsksBeforeASecondPost()
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count("POST", banks), 1);
     QCOMPARE(answerer.doubtAsked, dropped ? 1 : 0);
+}
+
+void TstWritePathPages::doubleClickOnRemoveSendsOneDelete_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::newRow("remittance, removed without a question") << QStringLiteral("remittance attachments: remove");
+    QTest::newRow("voucher, removed after its question") << QStringLiteral("voucher attachments: remove");
+}
+
+// A double click on a file's remove button: one DELETE.
+void TstWritePathPages::doubleClickOnRemoveSendsOneDelete()
+{
+    QFETCH(QString, write);
+    const Subject s = subject(write);
+    QVERIFY(s.open && s.open());
+    auto *sheet = sheet_test::waitFor<VoucherAttachmentsSheet>();
+    QVERIFY(sheet);
+    FakeServer &server = m_app->server;
+    DoubtAnswerer answerer;
+    FakeHold held = server.hold("DELETE", kAttachment);
+    RecordListArea *area = sheet->listArea();
+    const QRect icon = RecordCardDelegate::endIconRect(sheet_test::rowRect(area, 0), area->view()->layoutDirection());
+    // Two clicks as fast as the events go, then the double click's own events.
+    QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, icon.center());
+    QTest::mouseClick(area->view()->viewport(), Qt::LeftButton, {}, icon.center());
+    QTest::mouseDClick(area->view()->viewport(), Qt::LeftButton, {}, icon.center());
+    QTRY_COMPARE(held.caught(), 1);
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("DELETE", kAttachment), 1);
+    held.release();
+    QTRY_VERIFY(!s.busy());
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(server.count("DELETE", kAttachment), 1);
+    QCOMPARE(answerer.doubtAsked, 0);
 }
 
 QTEST_MAIN(TstWritePathPages)

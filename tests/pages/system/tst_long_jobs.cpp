@@ -3,8 +3,10 @@
 // past the ordinary time-out with the page saying what runs, one press is one
 // job, a lost answer asks before anything more is sent, and a dump of any
 // size is restored from disk. A job belongs to the session: Stop asks and
-// leaves its outcome unknown, leaving its page keeps it running and coming
-// back shows it, and signing out or closing the window asks while it runs.
+// leaves its outcome unknown (and the job runs again when sent again),
+// leaving its page keeps it running and coming back shows it, another kind
+// runs beside it, and signing out or closing the window asks while it runs.
+// It is its user's on its server: nobody else sees or is asked about it.
 
 #include "app_routes.h"
 #include "core/container/get_it.h"
