@@ -522,6 +522,13 @@ Subject TstWritePathPages::subject(const QString &write)
             s.method = "PATCH";
             s.path = kBranchStatus;
             s.lookUp = kBranchFull;
+            s.judged = true;
+            s.doneOnServer = [this, activating] {
+                m_app->server.setRoute("GET", kBranchFull, FakeReply::json(branch(activating)));
+            };
+            s.shows = [branchPage, activating](bool done) {
+                return *branchPage && (*branchPage)->controller()->accountActive() == (done == activating);
+            };
         }
     } else if (write.startsWith(QLatin1String("account rail"))) {
         const bool adding = write.endsWith(QLatin1String("Add"));
