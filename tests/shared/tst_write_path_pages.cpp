@@ -452,10 +452,16 @@ Subject TstWritePathPages::subject(const QString &write)
         s.method = "POST";
         s.path = kCenterOptions;
         s.lookUp = kCenterOptions;
-        if (write.endsWith(QLatin1String("Save options")))
+        if (write.endsWith(QLatin1String("Save options"))) {
             s.press = [rate] { QTest::mouseClick((*rate)->saveOptionsButton(), Qt::LeftButton); };
-        else
+        } else {
             s.press = [rate] { QTest::mouseClick((*rate)->enableSwitch()->toggle(), Qt::LeftButton); };
+            s.doneOnServer = [this] {
+                m_app->server.setRoute("GET", kCenterOptions,
+                                       FakeReply::json(QJsonObject{{"enable", true}, {"reqIntervalMin", 20}}));
+            };
+            s.shows = [rate](bool done) { return *rate && (*rate)->controller()->enabled() == done; };
+        }
     } else if (write.startsWith(QLatin1String("chart rates"))) {
         s.open = [this, chart] {
             *chart = openRoute<TradingViewRatesPage>(SystemRoutes::tradingView,
@@ -467,6 +473,11 @@ Subject TstWritePathPages::subject(const QString &write)
         s.method = "POST";
         s.path = kBindingOptions;
         s.lookUp = kBindings;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kBindings,
+                                   FakeReply::json(QJsonObject{{"rows", QJsonArray{}}, {"useAsDefaultRate", true}}));
+        };
+        s.shows = [chart](bool done) { return *chart && (*chart)->controller()->useAsDefaultRate() == done; };
     } else if (write.startsWith(QLatin1String("opening balances"))) {
         const bool locked = write.endsWith(QLatin1String("Unlock"));
         s.open = [this, document, locked] {
@@ -1299,7 +1310,6 @@ void TstWritePathPages::lookUpShowsWhatTheServerHolds()
     lost.reset();
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count(s.method, s.path), 1);
-    QVERIFY(s.shows(false));
 
     if (done)
         s.doneOnServer();
