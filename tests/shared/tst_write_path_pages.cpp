@@ -2,7 +2,8 @@
 // uploads and switches beside their save), pressed as a user presses them
 // over the real HTTP stack and the fake server: a second press while the
 // first is out sends nothing, and after a write whose answer was lost the
-// next press asks before anything more is sent.
+// next press asks before anything more is sent; looked up, the page shows
+// what the server holds, taken or not, and says what was found.
 
 #include "app_routes.h"
 #include "core/container/get_it.h"
@@ -52,6 +53,8 @@
 #include "presentation/pages/orders/common/order_scan_slot.h"
 #include "presentation/route_names/debtors_route_names.h"
 #include "presentation/route_names/orders_route_names.h"
+#include "presentation/pages/banks/bank_account_form/local_bank_selection_sheet.h"
+#include "presentation/pages/banks/bank_account_form/local_bank_selection_sheet_state.h"
 #include "presentation/pages/system/branch_users/branch_users_controller.h"
 #include "presentation/pages/system/branch_users/branch_users_page.h"
 #include "presentation/route_names/cash_cheque_route_names.h"
@@ -180,7 +183,7 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "cheque books: mark finished", "cheque books: edit",
                                "issuing remittances: apply rates", "issued cheques: Mark canceled",
                                "rate batches: delete", "branch users: assign",
-                               "payment order: undo settlement"};
+                               "payment order: undo settlement", "local banks: add"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -207,6 +210,7 @@ const QString kReject = api("/remitt-sends/41/reject");
 const QString kDebtors = api("/reports/debtors-creditors");
 const QString kIssuing = api("/remitt-sends/search/new-issuances");
 const QString kIssuedSearch = api("/pay-cheques/search");
+const QString kLocalBanks = api("/local-banks");
 const QString kUsersGrid = api("/users/grid");
 const QString kAssign = api("/branches/4/users");
 const QString kBatches = api("/remitt-rates/search");
@@ -742,6 +746,40 @@ Subject TstWritePathPages::registerSubject(const QString &write)
         s.path = kApplyRates;
         s.lookUpMethod = "POST";
         s.lookUp = kIssuing;
+    } else if (write.startsWith(QLatin1String("local banks"))) {
+        auto page = std::make_shared<QPointer<BankAccountFormPage>>();
+        s.open = [this, page] {
+            FakeServer &server = m_app->server;
+            server.setRoute("GET", api("/counteries"), FakeReply::json(json(R"([{"id":7,"name":"Iran"}])")));
+            server.setRoute("GET", kLocalBanks, FakeReply::json(json(R"([{"id":5,"name":"Alpha","counteryId":7}])")));
+            server.setRoute("POST", kLocalBanks, FakeReply::json(QJsonObject{{"id", 6}}));
+            answerTheRestEmpty();
+            *page = openRoute<BankAccountFormPage>(BanksRoutes::createBank,
+                                                   [](BankAccountFormPage *p) { return !p->controller()->loading(); });
+            return !page->isNull();
+        };
+        s.busy = [] {
+            LocalBankSelectionSheet *sheet = sheet_test::openNow<LocalBankSelectionSheet>();
+            return sheet && sheet->state()->saving();
+        };
+        // The sheet of local banks, opened from the form when it is not open,
+        // a new bank's name typed and saved.
+        s.press = [page] {
+            LocalBankSelectionSheet *sheet = sheet_test::openNow<LocalBankSelectionSheet>();
+            if (!sheet) {
+                QTest::mouseClick((*page)->findChild<QToolButton *>(QStringLiteral("bankAccountManageBanks")),
+                                  Qt::LeftButton);
+                sheet = sheet_test::waitFor<LocalBankSelectionSheet>();
+            }
+            if (!sheet)
+                return;
+            if (sheet->nameField()->lineEdit()->text().isEmpty())
+                QTest::keyClicks(sheet->nameField()->lineEdit(), QStringLiteral("Beta"));
+            QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kLocalBanks;
+        s.lookUp = kLocalBanks;
     } else if (write.startsWith(QLatin1String("branch users"))) {
         auto page = std::make_shared<QPointer<BranchUsersPage>>();
         s.open = [this, page] {
