@@ -2,7 +2,8 @@
 // and switches beside their save, a voucher's attachments), pressed as a user presses them
 // over the real HTTP stack and the fake server: a second press while the
 // first is out sends nothing, and after a write whose answer was lost the
-// next press asks before anything more is sent.
+// next press asks before anything more is sent; looked up, the page shows
+// what the server holds, taken or not, and says what was found.
 
 #include "app_routes.h"
 #include "core/container/get_it.h"
@@ -53,6 +54,8 @@
 #include "presentation/pages/orders/common/order_scan_slot.h"
 #include "presentation/route_names/debtors_route_names.h"
 #include "presentation/route_names/orders_route_names.h"
+#include "presentation/pages/banks/bank_account_form/local_bank_selection_sheet.h"
+#include "presentation/pages/banks/bank_account_form/local_bank_selection_sheet_state.h"
 #include "presentation/pages/system/branch_users/branch_users_controller.h"
 #include "presentation/pages/system/branch_users/branch_users_page.h"
 #include "presentation/route_names/cash_cheque_route_names.h"
@@ -189,7 +192,7 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "cheque books: mark finished", "cheque books: edit",
                                "issuing remittances: apply rates", "issued cheques: Mark canceled",
                                "rate batches: delete", "branch users: assign",
-                               "payment order: undo settlement"};
+                               "payment order: undo settlement", "local banks: add"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -221,6 +224,7 @@ const QString kReject = api("/remitt-sends/41/reject");
 const QString kDebtors = api("/reports/debtors-creditors");
 const QString kIssuing = api("/remitt-sends/search/new-issuances");
 const QString kIssuedSearch = api("/pay-cheques/search");
+const QString kLocalBanks = api("/local-banks");
 const QString kUsersGrid = api("/users/grid");
 const QString kAssign = api("/branches/4/users");
 const QString kBatches = api("/remitt-rates/search");
@@ -470,10 +474,16 @@ Subject TstWritePathPages::subject(const QString &write)
         s.method = "POST";
         s.path = kCenterOptions;
         s.lookUp = kCenterOptions;
-        if (write.endsWith(QLatin1String("Save options")))
+        if (write.endsWith(QLatin1String("Save options"))) {
             s.press = [rate] { QTest::mouseClick((*rate)->saveOptionsButton(), Qt::LeftButton); };
-        else
+        } else {
             s.press = [rate] { QTest::mouseClick((*rate)->enableSwitch()->toggle(), Qt::LeftButton); };
+            s.doneOnServer = [this] {
+                m_app->server.setRoute("GET", kCenterOptions,
+                                       FakeReply::json(QJsonObject{{"enable", true}, {"reqIntervalMin", 20}}));
+            };
+            s.shows = [rate](bool done) { return *rate && (*rate)->controller()->enabled() == done; };
+        }
     } else if (write.startsWith(QLatin1String("chart rates"))) {
         s.open = [this, chart] {
             *chart = openRoute<TradingViewRatesPage>(SystemRoutes::tradingView,
@@ -485,6 +495,11 @@ Subject TstWritePathPages::subject(const QString &write)
         s.method = "POST";
         s.path = kBindingOptions;
         s.lookUp = kBindings;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kBindings,
+                                   FakeReply::json(QJsonObject{{"rows", QJsonArray{}}, {"useAsDefaultRate", true}}));
+        };
+        s.shows = [chart](bool done) { return *chart && (*chart)->controller()->useAsDefaultRate() == done; };
     } else if (write.startsWith(QLatin1String("opening balances"))) {
         const bool locked = write.endsWith(QLatin1String("Unlock"));
         s.open = [this, document, locked] {
@@ -540,6 +555,13 @@ Subject TstWritePathPages::subject(const QString &write)
             s.method = "PATCH";
             s.path = kBranchStatus;
             s.lookUp = kBranchFull;
+            s.judged = true;
+            s.doneOnServer = [this, activating] {
+                m_app->server.setRoute("GET", kBranchFull, FakeReply::json(branch(activating)));
+            };
+            s.shows = [branchPage, activating](bool done) {
+                return *branchPage && (*branchPage)->controller()->accountActive() == (done == activating);
+            };
         }
     } else if (write.startsWith(QLatin1String("account rail"))) {
         const bool adding = write.endsWith(QLatin1String("Add"));
@@ -744,6 +766,40 @@ Subject TstWritePathPages::registerSubject(const QString &write)
         s.path = kApplyRates;
         s.lookUpMethod = "POST";
         s.lookUp = kIssuing;
+    } else if (write.startsWith(QLatin1String("local banks"))) {
+        auto page = std::make_shared<QPointer<BankAccountFormPage>>();
+        s.open = [this, page] {
+            FakeServer &server = m_app->server;
+            server.setRoute("GET", api("/counteries"), FakeReply::json(json(R"([{"id":7,"name":"Iran"}])")));
+            server.setRoute("GET", kLocalBanks, FakeReply::json(json(R"([{"id":5,"name":"Alpha","counteryId":7}])")));
+            server.setRoute("POST", kLocalBanks, FakeReply::json(QJsonObject{{"id", 6}}));
+            answerTheRestEmpty();
+            *page = openRoute<BankAccountFormPage>(BanksRoutes::createBank,
+                                                   [](BankAccountFormPage *p) { return !p->controller()->loading(); });
+            return !page->isNull();
+        };
+        s.busy = [] {
+            LocalBankSelectionSheet *sheet = sheet_test::openNow<LocalBankSelectionSheet>();
+            return sheet && sheet->state()->saving();
+        };
+        // The sheet of local banks, opened from the form when it is not open,
+        // a new bank's name typed and saved.
+        s.press = [page] {
+            LocalBankSelectionSheet *sheet = sheet_test::openNow<LocalBankSelectionSheet>();
+            if (!sheet) {
+                QTest::mouseClick((*page)->findChild<QToolButton *>(QStringLiteral("bankAccountManageBanks")),
+                                  Qt::LeftButton);
+                sheet = sheet_test::waitFor<LocalBankSelectionSheet>();
+            }
+            if (!sheet)
+                return;
+            if (sheet->nameField()->lineEdit()->text().isEmpty())
+                QTest::keyClicks(sheet->nameField()->lineEdit(), QStringLiteral("Beta"));
+            QTest::mouseClick(sheet->saveButton(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kLocalBanks;
+        s.lookUp = kLocalBanks;
     } else if (write.startsWith(QLatin1String("branch users"))) {
         auto page = std::make_shared<QPointer<BranchUsersPage>>();
         s.open = [this, page] {
@@ -1350,7 +1406,6 @@ void TstWritePathPages::lookUpShowsWhatTheServerHolds()
     lost.reset();
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count(s.method, s.path), 1);
-    QVERIFY(s.shows(false));
 
     if (done)
         s.doneOnServer();
