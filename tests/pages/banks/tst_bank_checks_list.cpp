@@ -20,6 +20,7 @@
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
+#include "confirm_words.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -62,6 +63,7 @@ private slots:
     void createRefusesBeforeSending();
     void editSendsUnreadableNumbersAsNull();
     void markFinishedAsksThenPatches();
+    void deleteAsksAboutTheBook();
     void createHiddenAtLevelTwo();
 
 private:
@@ -322,6 +324,19 @@ void TstBankChecksList::markFinishedAsksThenPatches()
     QCOMPARE(m_app->server.requests("PATCH", path).last().json().toObject(), QJsonObject{});
     QTRY_VERIFY(snacks().contains(QStringLiteral("Marked as OK")));
     QTRY_COMPARE(m_app->server.count("GET", kBooks), listed + 1);
+}
+
+// Delete asks about the cheque book and says it went.
+void TstBankChecksList::deleteAsksAboutTheBook()
+{
+    QVERIFY(openList());
+    const QString path = kBooks + QStringLiteral("/4");
+    const std::shared_ptr<confirm_words::Asked> asked = confirm_words::answerReading(true);
+    pressCardButton(0, BankChecksListPage::deleteButton);
+    QTRY_VERIFY(asked->answered);
+    QVERIFY2(asked->words.contains(QStringLiteral("Delete this cheque book?")), qPrintable(asked->words.join(u'|')));
+    QTRY_COMPARE(m_app->server.count("DELETE", path), 1);
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Cheque book deleted")));
 }
 
 void TstBankChecksList::createHiddenAtLevelTwo()

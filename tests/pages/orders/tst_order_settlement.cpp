@@ -16,6 +16,7 @@
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/sheets/system_confirm.h"
+#include "confirm_words.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -322,9 +323,11 @@ void TstOrderSettlement::undoRevertsAndReloads()
     QCOMPARE(h.app->server.count("DELETE", api("/pay-requests/12/pay")), 0);
 
     h.app->server.setRoute("GET", api("/pay-requests/12"), FakeReply::json(OrderPageHarness::order()));
-    answered = sheet_test::answerConfirm(true);
+    // It asks about the settlement it undoes.
+    const std::shared_ptr<confirm_words::Asked> asked = confirm_words::answerReading(true);
     QTest::mouseClick(page->body()->settleButton()->button(), Qt::LeftButton);
-    QTRY_VERIFY(*answered);
+    QTRY_VERIFY(asked->answered);
+    QVERIFY2(asked->words.contains(QStringLiteral("Undo this settlement?")), qPrintable(asked->words.join(u'|')));
     QTRY_COMPARE(h.app->server.count("DELETE", api("/pay-requests/12/pay")), 1);
     QTRY_VERIFY(h.snacks().contains(AppLocalizations::of().ordUnsettleSuccess()));
     QTRY_COMPARE(h.app->server.count("GET", api("/pay-requests/12")), 2);

@@ -22,6 +22,7 @@
 #include "utils/download_manager.h"
 #include "dialog_answer.h"
 #include "print_page_checks.h"
+#include "confirm_words.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -477,9 +478,11 @@ void TstPaymentOrderPage::scanUploadViewAndRemoval()
     QVERIFY(h.app->requestBarrier());
     QCOMPARE(s.count("DELETE", api("/pay-requests/12/scan/1")), 0);
     QVERIFY(slot->present());
-    answered = sheet_test::answerConfirm(true);
+    // It asks about the scan it removes.
+    const std::shared_ptr<confirm_words::Asked> asked = confirm_words::answerReading(true);
     QTest::mouseClick(slot->deleteButton(), Qt::LeftButton);
-    QTRY_VERIFY(*answered);
+    QTRY_VERIFY(asked->answered);
+    QVERIFY2(asked->words.contains(QStringLiteral("Delete this scan?")), qPrintable(asked->words.join(u'|')));
     QTRY_COMPARE(s.count("DELETE", api("/pay-requests/12/scan/1")), 1);
     QTRY_VERIFY(!slot->present());
 }

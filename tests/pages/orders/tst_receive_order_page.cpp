@@ -15,6 +15,7 @@
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/toggle_switch.h"
+#include "confirm_words.h"
 
 #include <QFile>
 #include <QLabel>
@@ -267,9 +268,11 @@ void TstReceiveOrderPage::uploadedCardKeepsTheFileIdSent()
     QTRY_VERIFY(body->chromeBar()->editButton()->isVisible());
     QTest::mouseClick(body->chromeBar()->editButton(), Qt::LeftButton);
     QTRY_VERIFY(slot->deleteButton()->isVisible());
-    std::shared_ptr<bool> answered = sheet_test::answerConfirm(true);
+    // It asks about the card it removes.
+    const std::shared_ptr<confirm_words::Asked> asked = confirm_words::answerReading(true);
     QTest::mouseClick(slot->deleteButton(), Qt::LeftButton);
-    QTRY_VERIFY(*answered);
+    QTRY_VERIFY(asked->answered);
+    QVERIFY2(asked->words.contains(QStringLiteral("Delete this business card?")), qPrintable(asked->words.join(u'|')));
     QTRY_COMPARE(s.count("DELETE", api("/cdn/c8")), 1);
     QTRY_VERIFY(!slot->present());
     QVERIFY(!c->businessCardId());
