@@ -79,6 +79,7 @@ private slots:
     void registerBankIsPreselected();
     void previewAndImport();
     void onlyDuplicatesSaveNothing();
+    void unreadableAmountStopsTheImport();
     void cancelledFileDialogChangesNothing();
     void failedPreviewShowsTheMessage();
     void unansweredImportWaitsForALookUp_data();
@@ -403,6 +404,25 @@ void TstCustomerBankDeposits::onlyDuplicatesSaveNothing()
     QVERIFY(preview(sheet, rows));
     QCOMPARE(sheet->countLabel()->text(), QStringLiteral("New rows: 0 / 5"));
     QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+    QVERIFY(eventBarrier());
+    QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
+    QCOMPARE(f.h.app->server.count("POST", api(kImport)), 0);
+    QVERIFY(sheet->isVisible());
+}
+
+// A new row whose amount no double holds whole is named and nothing is sent;
+// a duplicate row, which is not sent, does not stop the import.
+void TstCustomerBankDeposits::unreadableAmountStopsTheImport()
+{
+    CustomerBankDepositsPage *page = open();
+    QVERIFY(page);
+    BanksImportSheet *sheet = openImport(page);
+    QVERIFY(sheet);
+    QVERIFY(preview(sheet, QJsonArray{previewRow("T1", 5), previewRow("T2", "9007199254740993"),
+                                      previewRow("T3", 1e308, true)}));
+    QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+    QTRY_VERIFY(f.h.snacks().contains(
+        QStringLiteral("T2: the server's figure cannot be read whole, so it cannot be sent back. Nothing was sent.")));
     QVERIFY(eventBarrier());
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
     QCOMPARE(f.h.app->server.count("POST", api(kImport)), 0);

@@ -83,6 +83,7 @@ private slots:
     void exportSendsHideZero_data();
     void exportSendsHideZero();
     void footerSkipsZeroTotals();
+    void footerMarksWhatItLeftOut();
 
 private:
     CustomerListPage *open(const QJsonArray &body)
@@ -435,6 +436,31 @@ void TstCustomerListPage::footerSkipsZeroTotals()
     QVERIFY2(!joined.contains(QStringLiteral("TRY")), qPrintable(joined));
     QVERIFY2(joined.contains(AppLocalizations::of().clBaseTotal()), qPrintable(joined));
     QVERIFY2(joined.contains(AppLocalizations::of().plRecordsCount(2)), qPrintable(joined));
+}
+
+// A balance no double holds whole is left out of the footer's totals, each
+// marked " *" with its note as the tool tip; the others still add up.
+void TstCustomerListPage::footerMarksWhatItLeftOut()
+{
+    h.setCurrencies({{1, "USD"}, {2, "EUR"}});
+    CustomerListPage *page = open(report({customer(11, "C-1", "Ali", 60, {{1, 100}, {2, 30}}),
+                                          customer(12, "C-2", "Sara", 1e308, {{1, 1e308}, {2, 5}})}));
+    QVERIFY(page);
+    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    QMap<QString, QLabel *> byLabel;
+    for (QLabel *label : page->footer()->findChildren<QLabel *>(QStringLiteral("plTotal")))
+        byLabel.insert(label->text().section(QLatin1Char('<'), 0, 0).remove(QChar(0x2068)).remove(QChar(0x2069)),
+                       label);
+    QLabel *usd = byLabel.value(QStringLiteral("USD"));
+    QLabel *eur = byLabel.value(QStringLiteral("EUR"));
+    QLabel *base = byLabel.value(AppLocalizations::of().clBaseTotal());
+    QVERIFY2(usd && eur && base, qPrintable(QStringList(byLabel.keys()).join(QLatin1Char('|'))));
+    QVERIFY2(usd->text().contains(QStringLiteral(">100 *<")), qPrintable(usd->text()));
+    QCOMPARE(usd->toolTip(), note);
+    QVERIFY2(eur->text().contains(QStringLiteral(">35<")), qPrintable(eur->text()));
+    QCOMPARE(eur->toolTip(), QString());
+    QVERIFY2(base->text().contains(QStringLiteral(">60 *<")), qPrintable(base->text()));
+    QCOMPARE(base->toolTip(), note);
 }
 
 QTEST_MAIN(TstCustomerListPage)

@@ -70,6 +70,7 @@ private slots:
     void catalogueGroupsByType();
     void symbolFilterKeepsGroupCounts();
     void itemsInRankOrderWithTheirLabels();
+    void figuresBeyondReachNeverShowAnExponent();
     void addSendsTheBranchAndClosesTheGroups();
     void addUsesBranchOneWhenTheBranchFails();
     void editSheetSendsTheSixKeys_data();
@@ -269,6 +270,22 @@ void TstOperationalCurrencies::itemsInRankOrderWithTheirLabels()
     QTRY_COMPARE(cards->rowCount(), 2);
     QTest::keyClicks(page->itemNameFilter(), QStringLiteral("TEN"));
     QTRY_COMPARE(cards->rowCount(), 1);
+}
+
+// A rounding figure no double holds whole: the dash for a number, the
+// server's own digits for a text, never "1e+308".
+void TstOperationalCurrencies::figuresBeyondReachNeverShowAnExponent()
+{
+    m_app->server.setRoute("GET", kCurrencies,
+                           FakeReply::raw(R"([{"id":31,"name":"Ten","symbol":"TEN","rank":1,"sign":1,"roundTo":1e308,
+                                              "rateRoundTo":"123456789012345678901234567890"}])",
+                                          200, "application/json"));
+    OperationalCurrenciesPage *page = open();
+    QVERIFY(page);
+    RecordCardsModel *cards = page->itemsList()->cards();
+    QTRY_COMPARE(cards->rowCount(), 1);
+    QCOMPARE(cards->card(0).lines.at(1).value, QStringLiteral("\u2014"));
+    QCOMPARE(cards->card(0).lines.at(3).value, QStringLiteral("123456789012345678901234567890"));
 }
 
 void TstOperationalCurrencies::addSendsTheBranchAndClosesTheGroups()

@@ -94,6 +94,7 @@ private slots:
 
     void prefilledFromARequest();
     void loadedOrderKeepsItsRequest();
+    void unreadableAllocationIsNotSentBack();
     void lockedValues_data();
     void lockedValues();
     void createAnswers_data();
@@ -332,6 +333,26 @@ void TstTransferPayForUs::loadedOrderKeepsItsRequest()
     pressSave();
     QTRY_COMPARE(body()->errorLine()->text(), QStringLiteral("Amount"));
     QCOMPARE(m_app->server.count("PUT", byId(12)), 1);
+}
+
+// An allocation whose amount the server gave beyond what a double holds
+// whole stops the save, naming its transfer; nothing goes as null.
+void TstTransferPayForUs::unreadableAllocationIsNotSentBack()
+{
+    QByteArray record = order12;
+    record.replace(R"("amount":"700")", R"("amount":"9007199254740993")");
+    m_app->server.setRoute("GET", byId(12), jsonText(record));
+    m_app->server.setRoute("PUT", byId(12), FakeReply::json(QJsonObject{}));
+    QVERIFY(open({{"number", 12}}));
+    Controller *c = m_page->controller();
+    QCOMPARE(c->rows().size(), 2);
+    QTest::mouseClick(body()->chromeBar()->editButton(), Qt::LeftButton);
+    QTRY_VERIFY(!c->readOnly());
+    pressSave();
+    QTRY_COMPARE(body()->errorLine()->text(),
+                 QStringLiteral("TX2: the server's figure cannot be read whole, so it cannot be sent back. Nothing was sent."));
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("PUT", byId(12)), 0);
 }
 
 void TstTransferPayForUs::lockedValues_data()

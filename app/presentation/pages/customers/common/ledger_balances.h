@@ -18,7 +18,7 @@ struct LedgerBalance
 namespace LedgerBalances {
 // A whole number: a number's whole part, else its text read as one; 0 otherwise.
 qint64 wholeNumber(const QVariant &value);
-// A balance or total: 0 when missing or unreadable.
+// A balance or total: 0 when missing, NaN when unreadable (left out of totals).
 double amountOf(const QVariant &value);
 // The currency of an entry: the first present of "currencyId", "cry" and "id".
 qint64 currencyIdOf(const QVariantMap &entry);

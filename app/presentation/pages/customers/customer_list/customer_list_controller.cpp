@@ -6,6 +6,7 @@
 #include "core/network/api_result.h"
 #include "domain/repository/system_repository.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/route_names/accounts_route_names.h"
 #include "presentation/route_names/customers_route_names.h"
 #include "presentation/route_names/rates_route_names.h"
@@ -268,9 +269,9 @@ QList<QVariantMap> CustomerListController::filteredCustomers() const
     return out;
 }
 
-double CustomerListController::totalBase() const
+FigureTotal CustomerListController::totalBase() const
 {
-    double total = 0.0;
+    FigureTotal total;
     for (int i : m_filtered)
         total += m_base.at(i);
     return total;
@@ -298,15 +299,15 @@ QList<ReportTotalItem> CustomerListController::footerTotals(const AppLocalizatio
     // The first four shown currencies; a zero total leaves its place empty.
     for (int c = 0; c < qMin<qsizetype>(4, m_active.size()); ++c) {
         const LookupItem &currency = m_active.at(c);
-        double total = 0.0;
+        FigureTotal total;
         for (int i : m_filtered)
             total += LedgerBalances::balanceIn(m_balances.at(i), currency.id);
-        if (total == 0)
+        if (total == FigureTotal())
             continue;
-        items.append(ReportTotalItem{currency.label, moneyText(std::abs(total)), plAmountColor(total)});
+        items.append(reportTotalItem(currency.label, total, plAmountColor(total.value())));
     }
-    const double base = totalBase();
-    items.append(ReportTotalItem{t.clBaseTotal(), plMoney(base), plAmountColor(base)});
+    const FigureTotal base = totalBase();
+    items.append(reportTotalItem(t.clBaseTotal(), base, plAmountColor(base.value())));
     return items;
 }
 

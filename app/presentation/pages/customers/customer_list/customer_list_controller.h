@@ -4,6 +4,7 @@
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/pages/customers/common/ledger_balances.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_totals.h"
 
@@ -64,7 +65,8 @@ public:
     // Indexes into rows() of the customers that pass the switches and the search.
     const QList<int> &filteredIndexes() const { return m_filtered; }
     QList<QVariantMap> filteredCustomers() const;
-    double totalBase() const;
+    // An unreadable base balance is left out and marks the total.
+    FigureTotal totalBase() const;
     // Grows whenever the filtered rows or the shown currencies change.
     quint64 filterRevision() const { return m_filterRevision; }
     QString filterSummary(const AppLocalizations &t) const;

@@ -176,6 +176,12 @@ std::optional<QString> TransferPayForUsController::validate() const
         return loc.homeCurrency();
     if (tradeParseDouble(amount->text()) <= 0)
         return loc.homeAmount();
+    // An allocation goes back with the amount the server gave; one it cannot
+    // read whole would go as null.
+    for (const TfAllocationRow &row : m_rows) {
+        if (!systemIsReadableFigure(row.amount))
+            return loc.figureNotSent(row.transNo.isEmpty() ? row.date : row.transNo);
+    }
     return std::nullopt;
 }
 
