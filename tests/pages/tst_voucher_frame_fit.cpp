@@ -32,6 +32,7 @@
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/server_text.h"
 #include "dev_fixtures_window.h"
 #include "keyboard_driver.h"
 #include "reading_order.h"
@@ -204,6 +205,8 @@ private slots:
     void balancesInTheSidePanel();
     void noFigureInTheRailElided_data() { balancesInTheSidePanel_data(); }
     void noFigureInTheRailElided();
+    void accountNamesWhole_data();
+    void accountNamesWhole();
     void moneyOnTheFirstScreen_data();
     void moneyOnTheFirstScreen();
     void journalTotalsInView_data();
@@ -444,6 +447,55 @@ void TstVoucherFrameFit::noFigureInTheRailElided()
     QTRY_VERIFY2(describeElided(side).isEmpty(), qPrintable(describeElided(side)));
     for (BanksAccountBalanceRail *rail : rails)
         QTRY_VERIFY2(rail->cutFigures().isEmpty(), qPrintable(rail->cutFigures().join(QStringLiteral("; "))));
+}
+
+void TstVoucherFrameFit::accountNamesWhole_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("language");
+    for (const QString &route : {TransfersRoutes::transferToAccount, TransfersRoutes::transferPayForUs,
+                                 BanksRoutes::bankDeposit}) {
+        for (const char *language : {"en", "fa"})
+            QTest::addRow("%s %s", qPrintable(route), language) << route << QString::fromLatin1(language);
+    }
+}
+
+// Each balance card names its account, whole where the panel has the room:
+// on two lines before a name is cut.
+void TstVoucherFrameFit::accountNamesWhole()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, language);
+    QWidget *side = openWithBalances(route, language, QSize(1280, 800));
+    QVERIFY(side);
+    QList<BanksAccountBalanceRail *> rails = side->findChildren<BanksAccountBalanceRail *>();
+    if (auto *own = qobject_cast<BanksAccountBalanceRail *>(side))
+        rails << own;
+    const auto cardShown = [](BanksAccountBalanceRail *rail) {
+        return rail->isVisible() && rail->findChild<QWidget *>(QStringLiteral("balanceCard"))->isVisible();
+    };
+    // A balance shows for the account chosen: choose in the selects as they read until one does.
+    for (SystemSearchSelect *select : selectsOf(Router::instance().currentPage())) {
+        if (std::any_of(rails.cbegin(), rails.cend(), cardShown))
+            break;
+        QVERIFY(choose(select, QString()));
+        QVERIFY(window.app().requestBarrier());
+    }
+    int named = 0;
+    for (BanksAccountBalanceRail *rail : rails) {
+        if (!cardShown(rail))
+            continue;
+        QTRY_VERIFY(!rail->controller()->loading());
+        QCoreApplication::processEvents();
+        const QString name = rail->controller()->accountName().value_or(QString());
+        QVERIFY2(!name.isEmpty(), "a card without its account's name");
+        QLabel *label = rail->accountNameLabel();
+        QVERIFY2(label->isVisible(), qPrintable(name));
+        QVERIFY2(!label->text().contains(QChar(0x2026)), qPrintable(label->text()));
+        QVERIFY2(label->text().contains(withoutDirectionControls(name)) || label->text().contains(name), qPrintable(label->text()));
+        ++named;
+    }
+    QVERIFY(named > 0);
 }
 
 void TstVoucherFrameFit::moneyOnTheFirstScreen_data()
