@@ -29,6 +29,7 @@
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/page/ops_form_shell.h"
@@ -303,6 +304,13 @@ void TstVoucherFrameFit::toolbarIsOneRow()
     QTRY_VERIFY(toolbar->height() > 0);
     QTRY_VERIFY2(toolbar->height() <= 56, qPrintable(QString::number(toolbar->height())));
     QTRY_VERIFY2(describeOverflow(toolbar).isEmpty(), qPrintable(describeOverflow(toolbar)));
+    // Where the row has room, the save switch's words read on one line.
+    if (size.width() >= 1280) {
+        for (SystemSwitchTile *tile : toolbar->findChildren<SystemSwitchTile *>()) {
+            if (tile->isVisible() && tile->objectName().endsWith(QLatin1String("OpenNewSwitch")))
+                QVERIFY2(!tile->titleLabel()->wordWrap(), qPrintable(tile->titleLabel()->text()));
+        }
+    }
 }
 
 void TstVoucherFrameFit::balancesInTheSidePanel_data()
