@@ -208,6 +208,8 @@ private slots:
     void noFigureInTheRailElided();
     void accountNamesWhole_data();
     void accountNamesWhole();
+    void loadedTransferRequestAmountOnTheFirstScreen_data();
+    void loadedTransferRequestAmountOnTheFirstScreen();
     void moneyOnTheFirstScreen_data();
     void moneyOnTheFirstScreen();
     void journalTotalsInView_data();
@@ -504,6 +506,40 @@ void TstVoucherFrameFit::accountNamesWhole()
         ++named;
     }
     QVERIFY(named > 0);
+}
+
+void TstVoucherFrameFit::loadedTransferRequestAmountOnTheFirstScreen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("fa") << QStringLiteral("fa");
+}
+
+// A loaded request shows its status and figures too; its amount stays on the
+// first screen of a small window.
+void TstVoucherFrameFit::loadedTransferRequestAmountOnTheFirstScreen()
+{
+    QFETCH(QString, language);
+    const auto shownIn = app_language::scoped(language);
+    const auto look = programLook(language);
+    window.root().resize(1024, 640);
+    QVERIFY(Router::instance().offAllNamed(BanksRoutes::bankTransferRequest));
+    QWidget *page = Router::instance().currentPage();
+    QVERIFY(page);
+    QTRY_VERIFY(hasFocusIn(page));
+    QVERIFY(window.app().requestBarrier());
+    auto *shell = page->findChild<OpsFormShell *>();
+    auto *bar = page->findChild<VoucherFrameBar *>();
+    QVERIFY(shell && bar);
+    QVERIFY(fill(bar->numberField()->lineEdit(), QStringLiteral("31")));
+    QVERIFY(pressButton(bar->loadButton()));
+    QWidget *status = page->findChild<QWidget *>(QStringLiteral("requestStatusBlock"));
+    QVERIFY(status);
+    QTRY_VERIFY(status->isVisibleTo(page));
+    QVERIFY(window.app().requestBarrier());
+    QWidget *amount = topmostCaptioned(page, {AppLocalizations::of().homeAmount()});
+    QVERIFY2(amount, "no amount");
+    QTRY_VERIFY2(offFirstScreen(shell, amount).isEmpty(), qPrintable(offFirstScreen(shell, amount)));
 }
 
 void TstVoucherFrameFit::moneyOnTheFirstScreen_data()

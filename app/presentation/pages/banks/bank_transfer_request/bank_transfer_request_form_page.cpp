@@ -73,7 +73,9 @@ BankTransferRequestFormPage::BankTransferRequestFormPage(BankTransferRequestForm
     buttons->addWidget(m_viewTransactions, 1);
     buttons->addWidget(m_newAllocation, 1);
     status->addLayout(buttons);
-    addAboveEntry(m_status);
+    // Beside the form on a wide window, below it on a narrow one: the amount
+    // stays on the first screen.
+    addToSidePanel(m_status);
 
     m_account = newLookup(required(loc.homeAccount()), QStringLiteral("requestAccountSelect"),
                           [c](std::optional<qint64> id) {
