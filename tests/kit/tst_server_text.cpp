@@ -176,6 +176,54 @@ private slots:
         QCOMPARE(label->toolTip(), QString());
     }
 
+    // A chip of figures in a short row: its words give way, each of its
+    // figures is drawn whole, and the chip never narrows past them.
+    void wordsGiveWayFiguresNever_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("figures");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("pending balance") << figuresLine({{QString(), QStringLiteral("USD")},
+                                                         {QStringLiteral("Amount"), QStringLiteral("1,058,410")},
+                                                         {QStringLiteral("Pending balance"), QStringLiteral("105,500.8")}},
+                                                        Qt::LeftToRight)
+                                         << QStringList{QStringLiteral("USD"), QStringLiteral("1,058,410"), QStringLiteral("105,500.8")}
+                                         << Qt::LeftToRight;
+        QTest::newRow("remain in Persian")
+            << figuresLine({{QString(), QStringLiteral("AED")},
+                            {QStringLiteral("پرداخت‌شده"),
+                             QStringLiteral("۸۹۰")},
+                            {QStringLiteral("مانده"), QStringLiteral("۸٬۰۰۸")}},
+                           Qt::RightToLeft)
+            << QStringList{QStringLiteral("AED"), QStringLiteral("۸۹۰"), QStringLiteral("۸٬۰۰۸")}
+            << Qt::RightToLeft;
+    }
+    void wordsGiveWayFiguresNever()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, figures);
+        QFETCH(Qt::LayoutDirection, direction);
+        QWidget window;
+        window.setLayoutDirection(direction);
+        auto *row = new QHBoxLayout(&window);
+        auto *chip = new ElidedLabel(text);
+        chip->setStyleSheet(QStringLiteral("QLabel { background: #eef; border-radius: 10px; padding: 2px 8px; }"));
+        row->addWidget(chip);
+        window.resize(80, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        QVERIFY(chip->isElided());
+        QVERIFY(chip->text().contains(QChar(0x2026)));
+        QCOMPARE(chip->toolTip(), withoutDirectionControls(text));
+        for (const QString &figure : figures)
+            QVERIFY2(chip->text().contains(figure), qPrintable(chip->text()));
+        // Its shortest line fits in it as QLabel sets it in, indent and all.
+        const int drawn = chip->fontMetrics().horizontalAdvance(chip->text());
+        const int room = chip->contentsRect().width() - chip->fontMetrics().horizontalAdvance(u'x') / 2;
+        QVERIFY2(drawn <= room, qPrintable(QStringLiteral("%1 px in %2").arg(drawn).arg(room)));
+    }
+
     // A text of 100,000 characters, or of 10,000 marks on one letter, in a
     // label, an eliding label and a chip of a flow: none widens its window,
     // and none lays out more than a line's worth (counted in what is drawn).

@@ -29,9 +29,11 @@
 #include "presentation/shared/banks/banks_account_balance_rail.h"
 #include "presentation/shared/voucher/voucher_frame_bar.h"
 #include "presentation/widgets/fields/system_search_select.h"
+#include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/theme/app_theme.h"
 #include "presentation/widgets/page/ops_form_shell.h"
+#include "presentation/widgets/server_text.h"
 #include "dev_fixtures_window.h"
 #include "keyboard_driver.h"
 #include "reading_order.h"
@@ -204,6 +206,10 @@ private slots:
     void balancesInTheSidePanel();
     void noFigureInTheRailElided_data() { balancesInTheSidePanel_data(); }
     void noFigureInTheRailElided();
+    void accountNamesWhole_data();
+    void accountNamesWhole();
+    void loadedTransferRequestAmountOnTheFirstScreen_data();
+    void loadedTransferRequestAmountOnTheFirstScreen();
     void moneyOnTheFirstScreen_data();
     void moneyOnTheFirstScreen();
     void journalTotalsInView_data();
@@ -300,6 +306,13 @@ void TstVoucherFrameFit::toolbarIsOneRow()
     QTRY_VERIFY(toolbar->height() > 0);
     QTRY_VERIFY2(toolbar->height() <= 56, qPrintable(QString::number(toolbar->height())));
     QTRY_VERIFY2(describeOverflow(toolbar).isEmpty(), qPrintable(describeOverflow(toolbar)));
+    // Where the row has room, the save switch's words read on one line.
+    if (size.width() >= 1280) {
+        for (SystemSwitchTile *tile : toolbar->findChildren<SystemSwitchTile *>()) {
+            if (tile->isVisible() && tile->objectName().endsWith(QLatin1String("OpenNewSwitch")))
+                QVERIFY2(!tile->titleLabel()->wordWrap(), qPrintable(tile->titleLabel()->text()));
+        }
+    }
 }
 
 void TstVoucherFrameFit::balancesInTheSidePanel_data()
@@ -444,6 +457,89 @@ void TstVoucherFrameFit::noFigureInTheRailElided()
     QTRY_VERIFY2(describeElided(side).isEmpty(), qPrintable(describeElided(side)));
     for (BanksAccountBalanceRail *rail : rails)
         QTRY_VERIFY2(rail->cutFigures().isEmpty(), qPrintable(rail->cutFigures().join(QStringLiteral("; "))));
+}
+
+void TstVoucherFrameFit::accountNamesWhole_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("language");
+    for (const QString &route : {TransfersRoutes::transferToAccount, TransfersRoutes::transferPayForUs,
+                                 BanksRoutes::bankDeposit}) {
+        for (const char *language : {"en", "fa"})
+            QTest::addRow("%s %s", qPrintable(route), language) << route << QString::fromLatin1(language);
+    }
+}
+
+// Each balance card names its account, whole where the panel has the room:
+// on two lines before a name is cut.
+void TstVoucherFrameFit::accountNamesWhole()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, language);
+    QWidget *side = openWithBalances(route, language, QSize(1280, 800));
+    QVERIFY(side);
+    QList<BanksAccountBalanceRail *> rails = side->findChildren<BanksAccountBalanceRail *>();
+    if (auto *own = qobject_cast<BanksAccountBalanceRail *>(side))
+        rails << own;
+    const auto cardShown = [](BanksAccountBalanceRail *rail) {
+        return rail->isVisible() && rail->findChild<QWidget *>(QStringLiteral("balanceCard"))->isVisible();
+    };
+    // A balance shows for the account chosen: choose in the selects as they read until one does.
+    for (SystemSearchSelect *select : selectsOf(Router::instance().currentPage())) {
+        if (std::any_of(rails.cbegin(), rails.cend(), cardShown))
+            break;
+        QVERIFY(choose(select, QString()));
+        QVERIFY(window.app().requestBarrier());
+    }
+    int named = 0;
+    for (BanksAccountBalanceRail *rail : rails) {
+        if (!cardShown(rail))
+            continue;
+        QTRY_VERIFY(!rail->controller()->loading());
+        QCoreApplication::processEvents();
+        const QString name = rail->controller()->accountName().value_or(QString());
+        QVERIFY2(!name.isEmpty(), "a card without its account's name");
+        QLabel *label = rail->accountNameLabel();
+        QVERIFY2(label->isVisible(), qPrintable(name));
+        QVERIFY2(!label->text().contains(QChar(0x2026)), qPrintable(label->text()));
+        QVERIFY2(label->text().contains(withoutDirectionControls(name)) || label->text().contains(name), qPrintable(label->text()));
+        ++named;
+    }
+    QVERIFY(named > 0);
+}
+
+void TstVoucherFrameFit::loadedTransferRequestAmountOnTheFirstScreen_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << QStringLiteral("en");
+    QTest::newRow("fa") << QStringLiteral("fa");
+}
+
+// A loaded request shows its status and figures too; its amount stays on the
+// first screen of a small window.
+void TstVoucherFrameFit::loadedTransferRequestAmountOnTheFirstScreen()
+{
+    QFETCH(QString, language);
+    const auto shownIn = app_language::scoped(language);
+    const auto look = programLook(language);
+    window.root().resize(1024, 640);
+    QVERIFY(Router::instance().offAllNamed(BanksRoutes::bankTransferRequest));
+    QWidget *page = Router::instance().currentPage();
+    QVERIFY(page);
+    QTRY_VERIFY(hasFocusIn(page));
+    QVERIFY(window.app().requestBarrier());
+    auto *shell = page->findChild<OpsFormShell *>();
+    auto *bar = page->findChild<VoucherFrameBar *>();
+    QVERIFY(shell && bar);
+    QVERIFY(fill(bar->numberField()->lineEdit(), QStringLiteral("31")));
+    QVERIFY(pressButton(bar->loadButton()));
+    QWidget *status = page->findChild<QWidget *>(QStringLiteral("requestStatusBlock"));
+    QVERIFY(status);
+    QTRY_VERIFY(status->isVisibleTo(page));
+    QVERIFY(window.app().requestBarrier());
+    QWidget *amount = topmostCaptioned(page, {AppLocalizations::of().homeAmount()});
+    QVERIFY2(amount, "no amount");
+    QTRY_VERIFY2(offFirstScreen(shell, amount).isEmpty(), qPrintable(offFirstScreen(shell, amount)));
 }
 
 void TstVoucherFrameFit::moneyOnTheFirstScreen_data()

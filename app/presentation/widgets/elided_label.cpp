@@ -30,12 +30,13 @@ void ElidedLabel::setFullText(const QString &text)
 
 int ElidedLabel::textSpace() const
 {
-    return qMax(0, contentsRect().width() - 2 * margin() - qMax(0, indent()));
+    return qMax(0, contentsRect().width() - 2 * margin() - drawnIndent());
 }
 
 void ElidedLabel::elide()
 {
-    const QString shown = fontMetrics().elidedText(m_line, Qt::ElideRight, textSpace());
+    // Words give way; a figure is never cut.
+    const QString shown = wordsGiveWay(m_line, fontMetrics(), textSpace());
     setText(shown);
     setToolTip(shown == m_line && m_line == m_full ? QString() : plainToolTip(withoutDirectionControls(m_full)));
 }
@@ -46,15 +47,21 @@ QSize ElidedLabel::sizeHint() const
         m_lineWidth = fontMetrics().horizontalAdvance(m_line);
     const QMargins margins = contentsMargins();
     return {qMin(m_lineWidth, kLabelWidestHint) + margins.left() + margins.right() + 2 * margin()
-                + qMax(0, indent()) + 1,
+                + drawnIndent() + 1,
             PlainLabel::sizeHint().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const
 {
+    if (m_lineWidth < 0)
+        m_lineWidth = fontMetrics().horizontalAdvance(m_line);
     const QMargins margins = contentsMargins();
-    const int least = qMin(fontMetrics().horizontalAdvance(QStringLiteral("W\u2026")), sizeHint().width());
-    return {least + margins.left() + margins.right() + 2 * margin(), PlainLabel::minimumSizeHint().height()};
+    // Its figures whole, or a letter of its words.
+    const QFontMetrics metrics = fontMetrics();
+    const int least = qMin(qMax(metrics.horizontalAdvance(QStringLiteral("W\u2026")), figuresWidth(m_line, metrics)),
+                           qMin(m_lineWidth, kLabelWidestHint));
+    return {least + margins.left() + margins.right() + 2 * margin() + drawnIndent() + 1,
+            PlainLabel::minimumSizeHint().height()};
 }
 
 void ElidedLabel::resizeEvent(QResizeEvent *event)

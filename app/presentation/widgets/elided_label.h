@@ -3,8 +3,9 @@
 #include "presentation/widgets/plain_label.h"
 
 // One line of text that keeps to its space: a chip, a rail's line, a card's
-// line. Where the text does not fit it is cut with "…", the whole text in the
-// tool tip. It asks for the width of its whole text (up to kLongestLine
+// line. Where the text does not fit its words give way ("…"), the whole text
+// in the tool tip; its figures are never cut, so it takes at least their
+// width (a chip of figures grows past a short line). It asks for the width of its whole text (up to kLongestLine
 // characters, so a 100,000-character text never is laid out whole) and takes
 // less where the layout has less.
 class ElidedLabel : public PlainLabel

@@ -7,6 +7,8 @@
 #include <QStyleOption>
 #include <QTextDocument>
 
+#include <algorithm>
+
 PlainLabel::PlainLabel(QWidget *parent)
     : PlainLabel(QString(), parent)
 {
@@ -119,6 +121,15 @@ void PlainLabel::showWholeInToolTip(bool cut)
     }
 }
 
+int PlainLabel::drawnIndent() const
+{
+    int indent = this->indent();
+    if (indent < 0 && frameWidth() > 0)
+        indent = fontMetrics().horizontalAdvance(u'x') / 2 - margin();
+    const Qt::Alignment side = alignment() & (Qt::AlignLeft | Qt::AlignRight);
+    return side ? qMax(0, indent) : 0;
+}
+
 bool PlainLabel::paintCut()
 {
     const QString whole = text();
@@ -126,12 +137,112 @@ bool PlainLabel::paintCut()
         && textInteractionFlags() == Qt::NoTextInteraction && !whole.contains(u'\n');
     // The label's own measure, kept by QLabel, tells most that they fit.
     const bool cut = plainLine && QLabel::sizeHint().width() > width()
-        && fontMetrics().horizontalAdvance(whole) > textSpace().width();
+        && fontMetrics().horizontalAdvance(whole) > textSpace().width() - drawnIndent();
     showWholeInToolTip(cut);
     if (!cut)
         return false;
-    paintText(fontMetrics().elidedText(whole, Qt::ElideRight, textSpace().width()), 0);
+    paintText(wordsGiveWay(whole, fontMetrics(), textSpace().width()), 0);
     return true;
+}
+
+namespace {
+// A letter of a word: Persian words hold marks and the zero-width non-joiner.
+bool isWordLetter(QChar c)
+{
+    return c.isLetter() || c.isMark() || c == QChar(0x200C);
+}
+
+struct WordRun
+{
+    qsizetype from = 0;
+    qsizetype length = 0;
+};
+
+// The runs of words of a line, spaces between words inside them. A code of
+// three letters or fewer (a currency's) stands with its figure and is kept.
+QList<WordRun> wordRuns(const QString &line)
+{
+    QList<WordRun> runs;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (!isWordLetter(line.at(i))) {
+            ++i;
+            continue;
+        }
+        WordRun run{i, 0};
+        qsizetype end = i;
+        while (end < line.size()) {
+            if (isWordLetter(line.at(end))) {
+                ++end;
+                run.length = end - run.from;
+            } else if (line.at(end) == u' ' && end + 1 < line.size() && isWordLetter(line.at(end + 1))) {
+                ++end;
+            } else {
+                break;
+            }
+        }
+        if (run.length > 3)
+            runs << run;
+        i = end;
+    }
+    return runs;
+}
+
+// The line with each run of words longer than keep letters cut to them and "…".
+QString withRunsCut(const QString &line, const QList<WordRun> &runs, qsizetype keep)
+{
+    QString out;
+    out.reserve(line.size());
+    qsizetype at = 0;
+    for (const WordRun &run : runs) {
+        out += QStringView(line).mid(at, run.from - at);
+        if (run.length <= keep) {
+            out += QStringView(line).mid(run.from, run.length);
+        } else {
+            qsizetype kept = keep;
+            if (kept > 0 && line.at(run.from + kept - 1).isHighSurrogate())
+                --kept;
+            out += QStringView(line).mid(run.from, kept).trimmed();
+            out += QChar(0x2026);
+        }
+        at = run.from + run.length;
+    }
+    out += QStringView(line).mid(at);
+    return out;
+}
+
+bool hasDigit(const QString &line)
+{
+    return std::any_of(line.cbegin(), line.cend(), [](QChar c) { return c.isDigit(); });
+}
+} // namespace
+
+QString wordsGiveWay(const QString &line, const QFontMetrics &metrics, int width)
+{
+    if (metrics.horizontalAdvance(line) <= width)
+        return line;
+    if (!hasDigit(line))
+        return metrics.elidedText(line, Qt::ElideRight, width);
+    const QList<WordRun> runs = wordRuns(line);
+    qsizetype longest = 0;
+    for (const WordRun &run : runs)
+        longest = qMax(longest, run.length);
+    // The most letters each run may keep with the line within width.
+    qsizetype low = 0;
+    qsizetype high = longest;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(withRunsCut(line, runs, middle)) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return withRunsCut(line, runs, low);
+}
+
+int figuresWidth(const QString &line, const QFontMetrics &metrics)
+{
+    return metrics.horizontalAdvance(withRunsCut(line, wordRuns(line), 0));
 }
 
 QString plainToolTip(const QString &text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <QLabel>
 
 // A label that shows its text as typed, never as markup. Records come from the
@@ -29,6 +30,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // What QLabel sets its text in from the aligned side: its indent, or
+    // without one, half an "x" inside a frame (a style sheet's padding is one).
+    int drawnIndent() const;
 
 private:
     // A plain text longer than a line lays out: measured and drawn from its
@@ -44,6 +48,14 @@ private:
 
     QString m_cutToolTip; // the tool tip set for a cut text
 };
+
+// A line cut to width where the words give way and the figures never do:
+// runs of words (a label, a name) lose their ends to "…", the longest first,
+// while every digit, sign and mark between them stays. A line without a digit
+// is cut at its end. It may stay wider than width when its figures are.
+QString wordsGiveWay(const QString &line, const QFontMetrics &metrics, int width);
+// The narrowest a line reads at when its words give way: its figures whole.
+int figuresWidth(const QString &line, const QFontMetrics &metrics);
 
 // A tool tip reads markup too: text that would be taken for markup is
 // escaped, anything else is kept as it is.

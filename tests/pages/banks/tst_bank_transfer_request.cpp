@@ -218,7 +218,7 @@ void TstBankTransferRequest::statusBlock_data()
     QTest::addColumn<QString>("extraAllocated");
     QTest::addColumn<QString>("extraPaid");
     QTest::newRow("completed, extra paid") << 2 << "Completed" << "0" << "12.5";
-    QTest::newRow("unknown code, extra allocated") << 7 << "7" << "3" << "0";
+    QTest::newRow("unknown code, extra allocated") << 7 << "Unknown (7)" << "3" << "0";
 }
 
 void TstBankTransferRequest::statusBlock()

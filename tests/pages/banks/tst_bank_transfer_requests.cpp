@@ -5,6 +5,8 @@
 #include "bank_register_fixture.h"
 #include "core/calendar/calendar_prefs.h"
 #include "l10n/app_localizations.h"
+#include "l10n/localization_scope.h"
+#include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_controller.h"
 #include "presentation/pages/banks/bank_transfer_requests/bank_transfer_requests_page.h"
 #include "presentation/route_names/banks_route_names.h"
 #include "presentation/pages/banks/common/bank_registers.h"
@@ -61,6 +63,8 @@ private slots:
     void depositTypeLabel();
     void regTypeLabel_data();
     void regTypeLabel();
+    void statusLabel_data();
+    void statusLabel();
     void openDocumentOpensBankAreaTypes();
     void openDocumentRefusesOtherRows_data();
     void openDocumentRefusesOtherRows();
@@ -346,6 +350,32 @@ void TstBankTransferRequests::statusChips()
     QCOMPARE(f.lastBody(kSearch).value("status").toArray(), sent);
 }
 
+void TstBankTransferRequests::statusLabel_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("en 2") << "en" << 2 << "Completed";
+    QTest::newRow("en 4") << "en" << 4 << "Unknown (4)";
+    QTest::newRow("en 12") << "en" << 12 << "Unknown (12)";
+    QTest::newRow("fa 4") << "fa" << 4 << QStringLiteral("\u0646\u0627\u0645\u0634\u062E\u0635 (\u06F4)");
+    QTest::newRow("fa 12") << "fa" << 12 << QStringLiteral("\u0646\u0627\u0645\u0634\u062E\u0635 (\u06F1\u06F2)");
+}
+
+// A status the client has no word for reads as one, in the language's digits.
+void TstBankTransferRequests::statusLabel()
+{
+    QFETCH(QString, language);
+    QFETCH(int, status);
+    QFETCH(QString, label);
+    LocalizationScope::instance()->setLocale(language);
+    QLocale::setDefault(QLocale(language == QLatin1String("fa") ? QStringLiteral("fa_IR") : QStringLiteral("en_US")));
+    const QString shown = BankTransferRequestsController::statusLabel(AppLocalizations::of(), status);
+    LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QCOMPARE(shown, label);
+}
+
 void TstBankTransferRequests::cards()
 {
     serveRows(QJsonArray{
@@ -377,7 +407,7 @@ void TstBankTransferRequests::cards()
     QStringList statuses;
     for (int row = 2; row < 6; ++row)
         statuses << page->cards()->card(row).lines.value(3).value;
-    QCOMPARE(statuses, (QStringList{"Pending", "Cancelled", "9", "\u2014"}));
+    QCOMPARE(statuses, (QStringList{"Pending", "Cancelled", "Unknown (9)", "\u2014"}));
 }
 
 void TstBankTransferRequests::tappingARowOpensItsRequestAndSearchesAgain()

@@ -13,6 +13,7 @@
 #include "presentation/widgets/fields/toggle_switch.h"
 #include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/plain_label.h"
+#include "presentation/widgets/server_text.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -27,12 +28,14 @@
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
+const char *const kFullName = "balanceAccountFullName";
 constexpr double kCaptureRatio = 3.0;
 constexpr int kFlagSize = 18;
 constexpr int kLogoSize = 22;
@@ -389,22 +392,27 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     // Header.
     m_header = new QWidget(m_card);
     m_header->setObjectName(QStringLiteral("balanceHeader"));
-    auto *header = new QHBoxLayout(m_header);
-    header->setContentsMargins(0, 0, 0, 0);
+    auto *headerColumn = new QVBoxLayout(m_header);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->setSpacing(2);
+    auto *header = new QHBoxLayout;
     header->setSpacing(6);
+    headerColumn->addLayout(header);
     auto *heading = new QVBoxLayout;
     heading->setSpacing(0);
     m_title = new PlainLabel(m_options.title.value_or(l10n.dcAccountBalance()), m_header);
     m_title->setFont(sized(font(), 13, QFont::ExtraBold));
     // The heading wraps so that the figures beside it keep their width.
     m_title->setWordWrap(true);
-    auto *accountName = new ElidedLabel(m_header);
-    accountName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    m_accountName = accountName;
+    // The account's name under the heading and the figures, the card's whole
+    // width: on two lines before it is cut.
+    m_accountName = new PlainLabel(m_header);
+    m_accountName->setObjectName(QStringLiteral("balanceAccountName"));
+    m_accountName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_accountName->setFont(sized(font(), 11, QFont::Normal));
     m_accountName->setStyleSheet(colorCss(slate()));
+    m_accountName->installEventFilter(this);
     heading->addWidget(m_title);
-    heading->addWidget(m_accountName);
     header->addLayout(heading, 1);
     m_spinner = new ActivityIndicator(8, m_header);
     header->addWidget(m_spinner);
@@ -426,6 +434,7 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     header->addWidget(m_refreshButton);
     header->addWidget(m_expandIcon);
     header->addWidget(m_statementButton);
+    headerColumn->addWidget(m_accountName);
     m_expandIcon->setVisible(m_options.collapsible);
     m_statementButton->setVisible(m_options.showStatement);
     m_header->installEventFilter(this);
@@ -541,8 +550,39 @@ QByteArray BanksAccountBalanceRail::capturePng() const
     return bytes;
 }
 
+void BanksAccountBalanceRail::fitAccountName()
+{
+    const QString name = lineText(withoutDirectionControls(m_accountName->property(kFullName).toString()));
+    const int width = m_accountName->contentsRect().width();
+    if (width <= 0)
+        return;
+    const QFontMetrics metrics = m_accountName->fontMetrics();
+    QString shown = name;
+    if (metrics.horizontalAdvance(name) > width) {
+        // The first line breaks at a space where it can; the rest is the
+        // second, whose words give way where it runs on.
+        QTextLayout layout(name, m_accountName->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        first.setLineWidth(width);
+        layout.endLayout();
+        const QString head = name.left(first.textLength()).trimmed();
+        const QString rest = name.mid(first.textLength()).trimmed();
+        shown = rest.isEmpty() ? head : head + u'\n' + wordsGiveWay(rest, metrics, width);
+    }
+    m_accountName->setText(shown);
+    m_accountName->setToolTip(shown == name ? QString() : plainToolTip(name));
+}
+
 bool BanksAccountBalanceRail::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_accountName && event->type() == QEvent::Resize) {
+        fitAccountName();
+        return false;
+    }
     if (watched == m_header && event->type() == QEvent::MouseButtonRelease && m_options.collapsible) {
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             m_controller->toggleExpanded();
@@ -561,8 +601,9 @@ void BanksAccountBalanceRail::render()
         return;
 
     const QString name = c.accountName().value_or(QString());
-    static_cast<ElidedLabel *>(m_accountName)->setFullText(name);
+    m_accountName->setProperty(kFullName, name);
     m_accountName->setVisible(m_options.showAccountName && !name.isEmpty());
+    fitAccountName();
 
     m_spinner->setVisible(c.loading());
     const bool showTotal = !c.loading() && c.balance().has_value();

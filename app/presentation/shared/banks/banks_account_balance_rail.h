@@ -57,6 +57,7 @@ public:
 
     // What tests and owners read back.
     QWidget *header() const { return m_header; }
+    QLabel *accountNameLabel() const { return m_accountName; }
     QWidget *captureArea() const { return m_capture; }
     QToolButton *shareButton() const { return m_shareButton; }
     QToolButton *refreshButton() const { return m_refreshButton; }
@@ -79,6 +80,8 @@ protected:
 private:
     void render();
     void renderRows();
+    // The account's name in its label's width: whole, or on two lines, then cut.
+    void fitAccountName();
 
     BanksAccountBalanceRailOptions m_options;
     BanksAccountBalanceRailController *m_controller;

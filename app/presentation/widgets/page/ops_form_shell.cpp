@@ -264,11 +264,13 @@ int twoLineWidth(const QLabel *label)
     return oneLineWidth(label) - metrics.horizontalAdvance(text) + best;
 }
 
-int fullRowWidth(QLayoutItem *item);
+int fullRowWidth(QLayoutItem *item, bool compact = false);
 
-// The width a layout's items take side by side, every part at full size. A
-// flow's own size hint is only its widest item, so the rows are added up here.
-int fullRowWidth(QLayout *layout)
+// The width a layout's items take side by side, every part at full size (or,
+// compact, as the compact row shows them: dropped parts gone, buttons as
+// icons, labels still on one line). A flow's own size hint is only its widest
+// item, so the rows are added up here.
+int fullRowWidth(QLayout *layout, bool compact = false)
 {
     auto *flow = dynamic_cast<FlowLayout *>(layout);
     auto *box = qobject_cast<QBoxLayout *>(layout);
@@ -279,7 +281,7 @@ int fullRowWidth(QLayout *layout)
     int width = 0;
     int parts = 0;
     for (int i = 0; i < layout->count(); ++i) {
-        const int part = fullRowWidth(layout->itemAt(i));
+        const int part = fullRowWidth(layout->itemAt(i), compact);
         if (!row) {
             width = std::max(width, part);
         } else if (part > 0) {
@@ -293,13 +295,13 @@ int fullRowWidth(QLayout *layout)
     return width + margins.left() + margins.right();
 }
 
-int fullRowWidth(QLayoutItem *item)
+int fullRowWidth(QLayoutItem *item, bool compact)
 {
     if (!item || item->isEmpty())
         return 0;
     QWidget *widget = item->widget();
     if (!widget)
-        return item->layout() ? fullRowWidth(item->layout()) : item->sizeHint().width();
+        return item->layout() ? fullRowWidth(item->layout(), compact) : item->sizeHint().width();
     // A part that narrows at its full width.
     if (const QVariant wide = widget->property(kWideWidth); wide.isValid())
         return wide.toInt();
@@ -308,6 +310,8 @@ int fullRowWidth(QLayoutItem *item)
         return oneLineWidth(label);
     // A dropped part at the width it takes when it shows.
     if (widget->property(kDropped).toBool()) {
+        if (compact)
+            return 0;
         const QVariant minimum = widget->property(kFullMinimum);
         const QVariant maximum = widget->property(kFullMaximum);
         const int hint = widget->sizeHint().expandedTo(widget->minimumSizeHint()).width();
@@ -316,12 +320,16 @@ int fullRowWidth(QLayoutItem *item)
     }
     // A button showing its icon alone at the width it had with its text.
     if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->text().isEmpty()) {
-        if (const int full = button->property(kFullWidth).toInt(); full > 0)
+        if (const int full = button->property(kFullWidth).toInt(); full > 0 && !compact)
             return full;
+    } else if (button && compact && button->property(kIconOnly).toBool()) {
+        // Its icon alone: its width less its words.
+        return std::max(button->iconSize().width(),
+                        item->sizeHint().width() - button->fontMetrics().horizontalAdvance(button->text()));
     }
     int width = item->sizeHint().width();
     if (QLayout *inner = widget->layout())
-        width = std::max(width, std::min(fullRowWidth(inner), widget->maximumWidth()));
+        width = std::max(width, std::min(fullRowWidth(inner, compact), widget->maximumWidth()));
     return width;
 }
 } // namespace
@@ -331,8 +339,11 @@ void OpsFormShell::fitToolbar()
     // Measured at full size whatever the toolbar shows now, so dropping the
     // texts never makes the row fit and bring them back again.
     const bool compact = fullRowWidth(m_toolbar->layout()) > width();
-    if (compact != m_compact) {
+    // Labels wrap and numbers narrow only where the compact row is full too.
+    const bool tight = compact && fullRowWidth(m_toolbar->layout(), true) > width();
+    if (compact != m_compact || tight != m_tight) {
         m_compact = compact;
+        m_tight = tight;
         applyCompact();
     }
 }
@@ -392,14 +403,14 @@ void OpsFormShell::applyCompact()
     }
     for (QWidget *part : m_toolbar->findChildren<QWidget *>()) {
         if (const QVariant narrow = part->property(kNarrowWidth); narrow.isValid())
-            part->setFixedWidth(m_compact ? narrow.toInt() : part->property(kWideWidth).toInt());
+            part->setFixedWidth(m_tight ? narrow.toInt() : part->property(kWideWidth).toInt());
     }
     for (QLabel *label : m_toolbar->findChildren<QLabel *>()) {
         if (!label->property(kWrapped).toBool())
             continue;
         label->ensurePolished();
-        label->setWordWrap(m_compact);
-        if (m_compact)
+        label->setWordWrap(m_tight);
+        if (m_tight)
             label->setFixedWidth(twoLineWidth(label));
         else {
             label->setMinimumWidth(0);

@@ -122,4 +122,5 @@ private:
     int m_sideWidth = 0;
     bool m_sideStacked = false;
     bool m_compact = false;
+    bool m_tight = false; // compact, and full even so
 };

@@ -73,7 +73,6 @@ BankTransferRequestFormPage::BankTransferRequestFormPage(BankTransferRequestForm
     buttons->addWidget(m_viewTransactions, 1);
     buttons->addWidget(m_newAllocation, 1);
     status->addLayout(buttons);
-    addAboveEntry(m_status);
 
     m_account = newLookup(required(loc.homeAccount()), QStringLiteral("requestAccountSelect"),
                           [c](std::optional<qint64> id) {
@@ -106,6 +105,9 @@ BankTransferRequestFormPage::BankTransferRequestFormPage(BankTransferRequestForm
     entry->addWidget(new OpsFieldPair(m_payBankAcc, m_currencySelect));
     entry->addWidget(new OpsFieldPair(m_amount, m_date));
     entry->addWidget(m_remark);
+    // Under the request's own fields: a loaded request keeps its amount on
+    // the first screen of a small window.
+    addBelowEntry(m_status);
 
     m_doneCreateHolder = doneGate(m_doneCreate, QStringLiteral("create"));
     m_doneUpdateHolder = doneGate(m_doneUpdate, QStringLiteral("update"));

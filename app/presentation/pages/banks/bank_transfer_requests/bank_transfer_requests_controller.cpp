@@ -7,6 +7,7 @@
 #include "presentation/route_names/transfers_route_names.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 #include <algorithm>
@@ -168,6 +169,7 @@ QString BankTransferRequestsController::statusLabel(const AppLocalizations &l10n
     case 3:
         return l10n.bkStatusCancelled();
     default:
-        return QString::number(status);
+        // A code the client has no word for still reads as a status.
+        return l10n.bkStatusUnknown(wholeNumberText(status));
     }
 }

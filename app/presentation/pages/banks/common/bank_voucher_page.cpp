@@ -88,6 +88,11 @@ void BankVoucherPage::addAboveEntry(QWidget *part)
     m_column->addWidget(part);
 }
 
+void BankVoucherPage::addBelowEntry(QWidget *part)
+{
+    m_column->addWidget(part);
+}
+
 void BankVoucherPage::addToSidePanel(QWidget *part)
 {
     m_side->layout()->addWidget(part);

@@ -50,6 +50,8 @@ protected:
 
     // A part of the form's own above the entry block.
     void addAboveEntry(QWidget *part);
+    // A part of the form's own under the entry block (after addEntryBlock).
+    void addBelowEntry(QWidget *part);
     // A further balance under the account's, in the side panel.
     void addToSidePanel(QWidget *part);
     // The entry block under its section header; its column for the form's rows.
