@@ -19,6 +19,16 @@
 #include "presentation/pages/accounts/create_cash_safe/create_cash_safe_page.h"
 #include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
 #include "presentation/pages/accounts/customer_editor/customer_editor_page.h"
+#include "presentation/pages/accounts/linked_accounts/linked_accounts_controller.h"
+#include "presentation/pages/accounts/linked_accounts/linked_accounts_page.h"
+#include "presentation/pages/accounts/linked_accounts/linked_group_sheet.h"
+#include "presentation/pages/customers/customer_grouping/customer_group_editor_sheet.h"
+#include "presentation/pages/customers/customer_grouping/customer_grouping_controller.h"
+#include "presentation/pages/customers/customer_grouping/customer_grouping_page.h"
+#include "presentation/pages/system/countries_cities/countries_cities_controller.h"
+#include "presentation/pages/system/countries_cities/countries_cities_page.h"
+#include "presentation/pages/system/countries_cities/place_add_sheet.h"
+#include "presentation/route_names/customers_route_names.h"
 #include "presentation/pages/banks/bank_account_form/bank_account_form_page.h"
 #include "presentation/pages/system/company_profile/company_profile_controller.h"
 #include "presentation/pages/system/company_profile/company_profile_page.h"
@@ -192,7 +202,8 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "cheque books: mark finished", "cheque books: edit",
                                "issuing remittances: apply rates", "issued cheques: Mark canceled",
                                "rate batches: delete", "branch users: assign",
-                               "payment order: undo settlement", "local banks: add"};
+                               "payment order: undo settlement", "local banks: add",
+                               "customer grouping: Save", "linked accounts: Save", "countries: Add"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -234,6 +245,10 @@ const QString kApplyRates = api("/remitt-sends/apply-exchange-rate");
 const QString kOkey = api("/accounts/57/okey");
 const QString kDefaultRates = api("/default-rates");
 const QString kUsdRate = api("/default-rates/840");
+
+const QString kGroups = api("/discounts");
+const QString kLinked = api("/linked-accounts");
+const QString kCountries = api("/counteries");
 
 const QString kPayRequest = api("/pay-requests/12");
 const QString kScan = api("/pay-requests/12/scan/1");
@@ -611,10 +626,110 @@ Subject TstWritePathPages::subject(const QString &write)
     return s;
 }
 
+// Types text into an empty field; a field that kept its text is left alone.
+static void typeOnce(SystemTextField *field, const QString &text)
+{
+    if (field && field->lineEdit()->text().isEmpty())
+        QTest::keyClicks(field->lineEdit(), text);
+}
+
 Subject TstWritePathPages::registerSubject(const QString &write)
 {
     Subject s;
-    if (write.startsWith(QLatin1String("pending vouchers"))) {
+    if (write.startsWith(QLatin1String("customer grouping"))) {
+        auto page = std::make_shared<QPointer<CustomerGroupingPage>>();
+        s.open = [this, page] {
+            m_app->server.setRoute("GET", kGroups, FakeReply::json(QJsonArray{}));
+            m_app->server.setRoute("POST", kGroups, FakeReply::json(QJsonObject{{"id", 1}}));
+            answerTheRestEmpty();
+            *page = openRoute<CustomerGroupingPage>(CustomersRoutes::customerGrouping,
+                                                    [](CustomerGroupingPage *p) { return !p->controller()->loading(); });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->saving(); };
+        // Save in the group's sheet, opened first from the page when it is not open.
+        s.press = [page] {
+            CustomerGroupEditorSheet *sheet = sheet_test::openNow<CustomerGroupEditorSheet>();
+            if (!sheet) {
+                QTest::mouseClick((*page)->addButton(), Qt::LeftButton);
+                sheet = sheet_test::waitFor<CustomerGroupEditorSheet>();
+            }
+            if (!sheet)
+                return;
+            typeOnce(sheet->nameField(), QStringLiteral("Gold"));
+            QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kGroups;
+        s.lookUp = kGroups;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kGroups,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"name", "Gold"}, {"percentage", 5},
+                                                                          {"isActive", true}}}));
+        };
+        s.shows = [page](bool done) { return *page && (*page)->controller()->filtered().size() == (done ? 1 : 0); };
+    } else if (write.startsWith(QLatin1String("linked accounts"))) {
+        auto page = std::make_shared<QPointer<LinkedAccountsPage>>();
+        s.open = [this, page] {
+            m_app->server.setRoute("GET", kLinked, FakeReply::json(QJsonArray{}));
+            m_app->server.setRoute("POST", kLinked, FakeReply::json(QJsonObject{{"id", 1}}));
+            answerTheRestEmpty();
+            *page = openRoute<LinkedAccountsPage>(AccountsRoutes::linkedAccounts,
+                                                  [](LinkedAccountsPage *p) { return !p->controller()->loading(); });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->saving(); };
+        s.press = [page] {
+            LinkedGroupSheet *sheet = sheet_test::openNow<LinkedGroupSheet>();
+            if (!sheet) {
+                QTest::mouseClick((*page)->addButton(), Qt::LeftButton);
+                sheet = sheet_test::waitFor<LinkedGroupSheet>();
+            }
+            if (!sheet)
+                return;
+            typeOnce(sheet->nameField(), QStringLiteral("Family"));
+            QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kLinked;
+        s.lookUp = kLinked;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kLinked,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"name", "Family"},
+                                                                          {"accountIds", QJsonArray{}}}}));
+        };
+        s.shows = [page](bool done) { return *page && (*page)->controller()->groups().size() == (done ? 1 : 0); };
+    } else if (write.startsWith(QLatin1String("countries"))) {
+        auto page = std::make_shared<QPointer<CountriesCitiesPage>>();
+        s.open = [this, page] {
+            m_app->server.setRoute("GET", kCountries, FakeReply::json(QJsonArray{}));
+            m_app->server.setRoute("POST", kCountries, FakeReply::json(QJsonObject{{"id", 1}}));
+            answerTheRestEmpty();
+            *page = openRoute<CountriesCitiesPage>(SystemRoutes::countriesCities,
+                                                   [](CountriesCitiesPage *p) { return !p->showsLoadingBody(); });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->busy(); };
+        s.press = [page] {
+            PlaceAddSheet *sheet = sheet_test::openNow<PlaceAddSheet>();
+            if (!sheet) {
+                QTest::mouseClick((*page)->addButton(), Qt::LeftButton);
+                sheet = sheet_test::waitFor<PlaceAddSheet>();
+            }
+            if (!sheet)
+                return;
+            typeOnce(sheet->persianField(), QStringLiteral("Iran"));
+            QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kCountries;
+        s.lookUp = kCountries;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kCountries,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"faName", "Iran"}, {"enName", "Iran"}}}));
+        };
+        s.shows = [page](bool done) { return *page && (*page)->controller()->countries().size() == (done ? 1 : 0); };
+    } else if (write.startsWith(QLatin1String("pending vouchers"))) {
         auto page = std::make_shared<QPointer<PendingVouchersPage>>();
         s.open = [this, page] {
             m_root.resize(880, 900);
