@@ -29,6 +29,14 @@
 #include "presentation/pages/system/countries_cities/countries_cities_page.h"
 #include "presentation/pages/system/countries_cities/place_add_sheet.h"
 #include "presentation/route_names/customers_route_names.h"
+#include "presentation/pages/remittances/ready_faxes/ready_faxes_page.h"
+#include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
+#include "presentation/shared/cash_cheque/identity_form_controller.h"
+#include "presentation/shared/cash_cheque/identity_form_sheet.h"
+#include "presentation/shared/cash_cheque/identity_picker_sheet.h"
+#include "presentation/shared/customers/customer_banks_controller.h"
+#include "presentation/shared/customers/customer_banks_sheet.h"
+#include "presentation/shared/remittances/ready_faxes_sheet.h"
 #include "presentation/pages/banks/bank_account_form/bank_account_form_page.h"
 #include "presentation/pages/system/company_profile/company_profile_controller.h"
 #include "presentation/pages/system/company_profile/company_profile_page.h"
@@ -118,6 +126,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -162,6 +171,8 @@ struct Subject
     // The look-up judges the record (found taken or not); else it shows the
     // rows read again for the user to judge.
     bool judged = false;
+    // The page said the outcome is unknown; none: in a snack bar.
+    std::function<bool()> toldUnknown;
 };
 
 const QString kCurrencies = api("/currencies");
@@ -203,7 +214,8 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "issuing remittances: apply rates", "issued cheques: Mark canceled",
                                "rate batches: delete", "branch users: assign",
                                "payment order: undo settlement", "local banks: add",
-                               "customer grouping: Save", "linked accounts: Save", "countries: Add"};
+                               "customer grouping: Save", "linked accounts: Save", "countries: Add",
+                               "ready faxes: Issue", "identity form: Save", "customer banks: Save"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -249,6 +261,10 @@ const QString kUsdRate = api("/default-rates/840");
 const QString kGroups = api("/discounts");
 const QString kLinked = api("/linked-accounts");
 const QString kCountries = api("/counteries");
+const QString kReadyFaxes = api("/remitt-faxs/ready");
+const QString kIssueFax = api("/remitt-faxs/issue");
+const QString kIdentities = api("/pay-receiv-identities");
+const QString kCustomerBanks = api("/customer-banks");
 
 const QString kPayRequest = api("/pay-requests/12");
 const QString kScan = api("/pay-requests/12/scan/1");
@@ -729,6 +745,127 @@ Subject TstWritePathPages::registerSubject(const QString &write)
                                    FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"faName", "Iran"}, {"enName", "Iran"}}}));
         };
         s.shows = [page](bool done) { return *page && (*page)->controller()->countries().size() == (done ? 1 : 0); };
+    } else if (write.startsWith(QLatin1String("ready faxes"))) {
+        auto sheet = std::make_shared<QPointer<ReadyFaxesSheet>>();
+        s.open = [this, sheet] {
+            m_app->server.setRoute("GET", kReadyFaxes,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"agentAid", 5}, {"agentName", "Sarraf"}, {"count", 3}}}));
+            m_app->server.setRoute("POST", kIssueFax, FakeReply::json(QJsonObject{{"ok", true}}));
+            answerTheRestEmpty();
+            auto *page = openRoute<ReadyFaxesPage>(RemittancesRoutes::readyFaxes, [](ReadyFaxesPage *) { return true; });
+            if (!page)
+                return false;
+            QTest::mouseClick(page->openButton(), Qt::LeftButton);
+            *sheet = sheet_test::waitFor<ReadyFaxesSheet>();
+            return *sheet && QTest::qWaitFor([sheet] {
+                return *sheet && !(*sheet)->state()->list()->loading() && (*sheet)->state()->list()->rowCount() == 1;
+            });
+        };
+        s.busy = [sheet] { return *sheet && (*sheet)->state()->writes()->busy(); };
+        // The agent chosen first, where the list was read again.
+        s.press = [sheet] {
+            ReadyFaxesSheet *shown = *sheet;
+            if (!shown)
+                return;
+            RecordListArea *list = shown->listArea();
+            if (shown->state()->selected().isEmpty() && shown->state()->list()->rowCount() > 0)
+                QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, list->cardRect(0).center());
+            QTest::mouseClick(shown->issueButton(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kIssueFax;
+        s.lookUp = kReadyFaxes;
+        // Issued, the agent's batch leaves the list.
+        s.doneOnServer = [this] { m_app->server.setRoute("GET", kReadyFaxes, FakeReply::json(QJsonArray{})); };
+        s.shows = [sheet](bool done) {
+            return *sheet && !(*sheet)->state()->list()->loading()
+                && (*sheet)->state()->list()->rowCount() == (done ? 0 : 1);
+        };
+    } else if (write.startsWith(QLatin1String("identity form"))) {
+        // The picker's New opens the form; what the picker ends with.
+        auto picked = std::make_shared<std::optional<QVariantMap>>();
+        auto ended = std::make_shared<bool>(false);
+        auto form = std::make_shared<QPointer<IdentityFormSheet>>();
+        s.open = [this, picked, ended, form] {
+            m_app->server.setRoute("GET", kIdentities, FakeReply::json(QJsonArray{}));
+            m_app->server.setRoute("POST", kIdentities, FakeReply::json(QJsonObject{{"id", 77}}));
+            answerTheRestEmpty();
+            fireAndForget([](std::shared_ptr<std::optional<QVariantMap>> picked, std::shared_ptr<bool> ended,
+                             QWidget *root) -> QCoro::Task<void> {
+                QCoro::Task<std::optional<QVariantMap>> picking = CashChequeChrome::pickIdentity(AppLocalizations::of(), root);
+                *picked = co_await std::move(picking);
+                *ended = true;
+            }(picked, ended, &m_root));
+            IdentityPickerSheet *picker = sheet_test::waitFor<IdentityPickerSheet>();
+            if (!picker)
+                return false;
+            QTest::mouseClick(picker->newButton(), Qt::LeftButton);
+            *form = sheet_test::waitFor<IdentityFormSheet>();
+            if (!*form)
+                return false;
+            (*form)->controller()->fullName()->setText(QStringLiteral("Ali Rahimi"));
+            (*form)->controller()->idCode()->setText(QStringLiteral("A-1001"));
+            return true;
+        };
+        s.busy = [form] { return *form && (*form)->controller()->busy(); };
+        s.press = [form] {
+            if (*form)
+                QTest::mouseClick((*form)->saveButton()->button(), Qt::LeftButton);
+        };
+        // The form says it under its fields, and stays open.
+        s.toldUnknown = [form] {
+            return *form && (*form)->errorLabel()->text() == AppLocalizations::of().postUnanswered()
+                && (*form)->isVisible();
+        };
+        s.method = "POST";
+        s.path = kIdentities;
+        s.lookUp = kIdentities;
+        s.judged = true;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kIdentities,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 77}, {"fullname", "Ali Rahimi"},
+                                                                          {"idCode", "A-1001"}}}));
+        };
+        // Found, the identity is the one picked; else the form stays for another try.
+        s.shows = [picked, ended, form](bool done) {
+            if (done)
+                return *ended && picked->has_value() && (*picked)->value(QStringLiteral("id")).toInt() == 77;
+            return !*ended && *form && (*form)->isVisible();
+        };
+    } else if (write.startsWith(QLatin1String("customer banks"))) {
+        auto sheet = std::make_shared<QPointer<CustomerBanksSheet>>();
+        s.open = [this, sheet] {
+            m_app->server.setRoute("GET", kCustomerBanks, FakeReply::json(QJsonArray{}));
+            m_app->server.setRoute("POST", kCustomerBanks, FakeReply::json(QJsonObject{{"id", 6}}));
+            answerTheRestEmpty();
+            fireAndForget([](QWidget *root) -> QCoro::Task<void> {
+                QCoro::Task<std::optional<QVariantMap>> showing =
+                    showCustomerBanksSheet(QStringLiteral("Ali Rahimi"), 57, root);
+                co_await std::move(showing);
+            }(&m_root));
+            *sheet = sheet_test::waitFor<CustomerBanksSheet>();
+            return *sheet && QTest::qWaitFor([sheet] { return *sheet && !(*sheet)->controller()->model()->loading(); });
+        };
+        s.busy = [sheet] { return *sheet && (*sheet)->controller()->saving(); };
+        // Save in the bank's form, opened first by Add when it is not open.
+        s.press = [sheet] {
+            CustomerBanksSheet *shown = *sheet;
+            if (!shown)
+                return;
+            if (!shown->controller()->formOpen())
+                QTest::mouseClick(shown->addButton(), Qt::LeftButton);
+            if (!shown->formFields().isEmpty())
+                typeOnce(shown->formFields().first(), QStringLiteral("Kabul Bank"));
+            QTest::mouseClick(shown->saveButton()->button(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kCustomerBanks;
+        s.lookUp = kCustomerBanks;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kCustomerBanks,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 6}, {"aid", 57}, {"bankName", "Kabul Bank"}}}));
+        };
+        s.shows = [sheet](bool done) { return *sheet && (*sheet)->controller()->rows().size() == (done ? 1 : 0); };
     } else if (write.startsWith(QLatin1String("pending vouchers"))) {
         auto page = std::make_shared<QPointer<PendingVouchersPage>>();
         s.open = [this, page] {
@@ -1470,7 +1607,10 @@ void TstWritePathPages::lostAnswerAsksBeforeAnotherPress()
     const Loss loss = s.method == "DELETE" || s.method == "PUT" ? Loss::neverAnswered : Loss::dropped;
     auto lost = std::make_unique<FakeHold>(loseNext(server, s.method, s.path, loss));
     s.press();
-    QTRY_VERIFY(snacks().contains(AppLocalizations::of().postUnanswered()));
+    if (s.toldUnknown)
+        QTRY_VERIFY(s.toldUnknown());
+    else
+        QTRY_VERIFY(snacks().contains(AppLocalizations::of().postUnanswered()));
     QTRY_VERIFY(!s.busy());
     lost.reset();
     QVERIFY(m_app->requestBarrier());
@@ -1516,7 +1656,10 @@ void TstWritePathPages::lookUpShowsWhatTheServerHolds()
     const Loss loss = s.method == "DELETE" || s.method == "PUT" ? Loss::neverAnswered : Loss::dropped;
     auto lost = std::make_unique<FakeHold>(loseNext(server, s.method, s.path, loss));
     s.press();
-    QTRY_VERIFY(snacks().contains(AppLocalizations::of().postUnanswered()));
+    if (s.toldUnknown)
+        QTRY_VERIFY(s.toldUnknown());
+    else
+        QTRY_VERIFY(snacks().contains(AppLocalizations::of().postUnanswered()));
     QTRY_VERIFY(!s.busy());
     lost.reset();
     QVERIFY(m_app->requestBarrier());
