@@ -29,6 +29,8 @@
 #include "presentation/pages/system/countries_cities/countries_cities_page.h"
 #include "presentation/pages/system/countries_cities/place_add_sheet.h"
 #include "presentation/route_names/customers_route_names.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_page.h"
 #include "presentation/pages/remittances/ready_faxes/ready_faxes_page.h"
 #include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
 #include "presentation/shared/cash_cheque/identity_form_controller.h"
@@ -215,7 +217,8 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "rate batches: delete", "branch users: assign",
                                "payment order: undo settlement", "local banks: add",
                                "customer grouping: Save", "linked accounts: Save", "countries: Add",
-                               "ready faxes: Issue", "identity form: Save", "customer banks: Save"};
+                               "ready faxes: Issue", "identity form: Save", "customer banks: Save",
+                               "new fiscal year: Close period"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -265,6 +268,14 @@ const QString kReadyFaxes = api("/remitt-faxs/ready");
 const QString kIssueFax = api("/remitt-faxs/issue");
 const QString kIdentities = api("/pay-receiv-identities");
 const QString kCustomerBanks = api("/customer-banks");
+const QString kPeriods = api("/periods");
+
+// Period 2025 closed; 2026 open, or closed as well.
+QJsonArray periods(bool lastClosed)
+{
+    return QJsonArray{QJsonObject{{"id", 1}, {"name", "2025"}, {"status", 1}},
+                      QJsonObject{{"id", 2}, {"name", "2026"}, {"status", lastClosed ? 1 : 0}}};
+}
 
 const QString kPayRequest = api("/pay-requests/12");
 const QString kScan = api("/pay-requests/12/scan/1");
@@ -866,6 +877,31 @@ Subject TstWritePathPages::registerSubject(const QString &write)
                                    FakeReply::json(QJsonArray{QJsonObject{{"id", 6}, {"aid", 57}, {"bankName", "Kabul Bank"}}}));
         };
         s.shows = [sheet](bool done) { return *sheet && (*sheet)->controller()->rows().size() == (done ? 1 : 0); };
+    } else if (write.startsWith(QLatin1String("new fiscal year"))) {
+        auto page = std::make_shared<QPointer<NewFiscalYearPage>>();
+        s.open = [this, page] {
+            m_app->server.setRoute("GET", kPeriods, FakeReply::json(periods(false)));
+            m_app->server.setRoute("POST", kPeriods + QStringLiteral("/close"), FakeReply::json(QJsonObject{{"lockedLines", 4}}));
+            answerTheRestEmpty();
+            *page = openRoute<NewFiscalYearPage>(SystemRoutes::newFiscalYear, [](NewFiscalYearPage *p) {
+                return !p->showsLoadingBody() && p->controller()->currentPeriod().has_value();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->busy(); };
+        s.press = [page] { QTest::mouseClick((*page)->closeButton()->button(), Qt::LeftButton); };
+        s.method = "POST";
+        s.path = kPeriods + QStringLiteral("/close");
+        s.lookUp = kPeriods;
+        s.judged = true;
+        s.doneOnServer = [this] { m_app->server.setRoute("GET", kPeriods, FakeReply::json(periods(true))); };
+        // Closed, no period is open; else 2026 still is.
+        s.shows = [page](bool done) {
+            if (!*page)
+                return false;
+            const std::optional<QVariantMap> current = (*page)->controller()->currentPeriod();
+            return done ? !current.has_value() : current && current->value(QStringLiteral("id")).toInt() == 2;
+        };
     } else if (write.startsWith(QLatin1String("pending vouchers"))) {
         auto page = std::make_shared<QPointer<PendingVouchersPage>>();
         s.open = [this, page] {
