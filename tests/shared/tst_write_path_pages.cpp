@@ -29,6 +29,7 @@
 #include "presentation/pages/system/countries_cities/countries_cities_page.h"
 #include "presentation/pages/system/countries_cities/place_add_sheet.h"
 #include "presentation/route_names/customers_route_names.h"
+#include "presentation/pages/remittances/common/remitt_pay_sheets.h"
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
 #include "presentation/pages/system/new_fiscal_year/new_fiscal_year_page.h"
 #include "presentation/pages/remittances/ready_faxes/ready_faxes_page.h"
@@ -218,7 +219,7 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "payment order: undo settlement", "local banks: add",
                                "customer grouping: Save", "linked accounts: Save", "countries: Add",
                                "ready faxes: Issue", "identity form: Save", "customer banks: Save",
-                               "new fiscal year: Close period"};
+                               "new fiscal year: Close period", "received remittances: delete payment"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -269,6 +270,9 @@ const QString kIssueFax = api("/remitt-faxs/issue");
 const QString kIdentities = api("/pay-receiv-identities");
 const QString kCustomerBanks = api("/customer-banks");
 const QString kPeriods = api("/periods");
+const QString kReceivedSearch = api("/remitt-receives/search");
+const QString kReceivedPayment = api("/remitt-receives/41/payment");
+const QString kReceivedPay = api("/remitt-receives/41/pay");
 
 // Period 2025 closed; 2026 open, or closed as well.
 QJsonArray periods(bool lastClosed)
@@ -901,6 +905,48 @@ Subject TstWritePathPages::registerSubject(const QString &write)
                 return false;
             const std::optional<QVariantMap> current = (*page)->controller()->currentPeriod();
             return done ? !current.has_value() : current && current->value(QStringLiteral("id")).toInt() == 2;
+        };
+    } else if (write.startsWith(QLatin1String("received remittances"))) {
+        auto page = std::make_shared<QPointer<RemittListBody>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            m_app->server.setRoute("POST", kReceivedSearch,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 41}, {"amount", 10}, {"payGenSanad", 61}}}));
+            m_app->server.setRoute("GET", kReceivedPayment,
+                                   FakeReply::json(QJsonObject{{"id", 41}, {"amount", 10}, {"payGenSanad", 61},
+                                                               {"payDate", "2024-03-05"}}));
+            m_app->server.setRoute("DELETE", kReceivedPay, FakeReply::json(QJsonObject{}));
+            answerTheRestEmpty();
+            *page = openRoute<RemittListBody>(RemittancesRoutes::remittancesReceived, [](RemittListBody *p) {
+                const RemittListController *c = p->controller();
+                return !c->loading() && !c->searching() && c->list()->rowCount() == 1 && p->listArea()->isShowingCards();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && WritePath::of((*page)->controller())->busy(); };
+        // Delete in the payment's sheet, opened first by the row's Pay when it is not open.
+        s.press = [page] {
+            RemittPaymentViewSheet *sheet = sheet_test::openNow<RemittPaymentViewSheet>();
+            if (!sheet) {
+                RecordListArea *list = (*page)->listArea();
+                QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {},
+                                  list->buttonRect(0, QStringLiteral("pay")).center());
+                sheet = sheet_test::waitFor<RemittPaymentViewSheet>();
+            }
+            if (sheet)
+                QTest::mouseClick(sheet->deleteButton(), Qt::LeftButton);
+        };
+        s.method = "DELETE";
+        s.path = kReceivedPay;
+        s.lookUpMethod = "POST";
+        s.lookUp = kReceivedSearch;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("POST", kReceivedSearch,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 41}, {"amount", 10}, {"payGenSanad", 0}}}));
+        };
+        s.shows = [page](bool done) {
+            return *page && (*page)->controller()->list()->rowCount() == 1
+                && (*page)->controller()->list()->rowAt(0).value(QStringLiteral("payGenSanad")).toInt() == (done ? 0 : 61);
         };
     } else if (write.startsWith(QLatin1String("pending vouchers"))) {
         auto page = std::make_shared<QPointer<PendingVouchersPage>>();
