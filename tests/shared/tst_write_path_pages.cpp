@@ -219,7 +219,8 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "payment order: undo settlement", "local banks: add",
                                "customer grouping: Save", "linked accounts: Save", "countries: Add",
                                "ready faxes: Issue", "identity form: Save", "customer banks: Save",
-                               "new fiscal year: Close period", "received remittances: delete payment"};
+                               "new fiscal year: Close period", "received remittances: delete payment",
+                               "receive order: business card upload", "receive order: business card delete"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -270,6 +271,8 @@ const QString kIssueFax = api("/remitt-faxs/issue");
 const QString kIdentities = api("/pay-receiv-identities");
 const QString kCustomerBanks = api("/customer-banks");
 const QString kPeriods = api("/periods");
+const QString kReceiveRequest = api("/receive-requests/12");
+const QString kCard = api("/cdn/c1");
 const QString kReceivedSearch = api("/remitt-receives/search");
 const QString kReceivedPayment = api("/remitt-receives/41/payment");
 const QString kReceivedPay = api("/remitt-receives/41/pay");
@@ -1369,6 +1372,48 @@ Subject TstWritePathPages::registerSubject(const QString &write)
         s.doneOnServer = [this] { m_app->server.setRoute("GET", kPayRequest, FakeReply::json(payRequest(false, false))); };
         // Settled until the server says it is not.
         s.shows = [page](bool done) { return *page && (*page)->controller()->isSettled() == !done; };
+    } else if (write.startsWith(QLatin1String("receive order"))) {
+        const bool removing = write.endsWith(QLatin1String("delete"));
+        auto page = std::make_shared<QPointer<OrderFormPage>>();
+        s.open = [this, page, removing] {
+            FakeServer &server = m_app->server;
+            QJsonObject order = payRequest(false);
+            order.insert("vat", 0);
+            server.setRoute("GET", kReceiveRequest, FakeReply::json(order));
+            server.setRoute("GET", kAttachments,
+                            FakeReply::json(removing ? QJsonArray{QJsonObject{{"id", "c1"}, {"name", "card.png"}}} : QJsonArray{}));
+            server.setRoute("POST", kAttach, FakeReply::json(QJsonObject{{"id", "c2"}}));
+            server.setRoute("DELETE", kCard, FakeReply::json(QJsonObject{}));
+            server.setRoute("GET", api("/document-creators/*"), FakeReply::json(QJsonObject{{"userName", "Sara"}}));
+            answerTheRestEmpty();
+            *page = openRoute<OrderFormPage>(OrdersRoutes::receiveOrder, QVariantMap{{"number", 12}},
+                                             [](OrderFormPage *p) { return p->body() && !p->showsLoading(); });
+            if (page->isNull())
+                return false;
+            QTest::mouseClick((*page)->body()->chromeBar()->editButton(), Qt::LeftButton);
+            return QTest::qWaitFor([page, removing] {
+                OrderScanSlot *slot = (*page)->body()->businessCardSlot();
+                return (removing ? slot->deleteButton() : slot->uploadButton())->isVisible();
+            });
+        };
+        s.busy = [page] { return *page && WritePath::of((*page)->controller())->busy(); };
+        s.press = [this, page, removing] {
+            pickPicture();
+            OrderScanSlot *slot = (*page)->body()->businessCardSlot();
+            QTest::mouseClick(removing ? slot->deleteButton() : slot->uploadButton(), Qt::LeftButton);
+        };
+        s.method = removing ? "DELETE" : "POST";
+        s.path = removing ? kCard : kAttach;
+        s.lookUp = kAttachments;
+        s.judged = true;
+        s.doneOnServer = [this, removing] {
+            m_app->server.setRoute("GET", kAttachments,
+                                   FakeReply::json(removing ? QJsonArray{}
+                                                            : QJsonArray{QJsonObject{{"id", "c2"}, {"name", "card.png"}}}));
+        };
+        s.shows = [page, removing](bool done) {
+            return *page && (*page)->body()->businessCardSlot()->present() == (done != removing);
+        };
     } else if (write.startsWith(QLatin1String("order scans"))) {
         const bool removing = write.endsWith(QLatin1String("remove"));
         auto page = std::make_shared<QPointer<OrderFormPage>>();
