@@ -19,6 +19,27 @@
 #include "presentation/pages/accounts/create_cash_safe/create_cash_safe_page.h"
 #include "presentation/pages/accounts/customer_editor/customer_editor_controller.h"
 #include "presentation/pages/accounts/customer_editor/customer_editor_page.h"
+#include "presentation/pages/accounts/linked_accounts/linked_accounts_controller.h"
+#include "presentation/pages/accounts/linked_accounts/linked_accounts_page.h"
+#include "presentation/pages/accounts/linked_accounts/linked_group_sheet.h"
+#include "presentation/pages/customers/customer_grouping/customer_group_editor_sheet.h"
+#include "presentation/pages/customers/customer_grouping/customer_grouping_controller.h"
+#include "presentation/pages/customers/customer_grouping/customer_grouping_page.h"
+#include "presentation/pages/system/countries_cities/countries_cities_controller.h"
+#include "presentation/pages/system/countries_cities/countries_cities_page.h"
+#include "presentation/pages/system/countries_cities/place_add_sheet.h"
+#include "presentation/route_names/customers_route_names.h"
+#include "presentation/pages/remittances/common/remitt_pay_sheets.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_controller.h"
+#include "presentation/pages/system/new_fiscal_year/new_fiscal_year_page.h"
+#include "presentation/pages/remittances/ready_faxes/ready_faxes_page.h"
+#include "presentation/shared/cash_cheque/cash_cheque_chrome.h"
+#include "presentation/shared/cash_cheque/identity_form_controller.h"
+#include "presentation/shared/cash_cheque/identity_form_sheet.h"
+#include "presentation/shared/cash_cheque/identity_picker_sheet.h"
+#include "presentation/shared/customers/customer_banks_controller.h"
+#include "presentation/shared/customers/customer_banks_sheet.h"
+#include "presentation/shared/remittances/ready_faxes_sheet.h"
 #include "presentation/pages/banks/bank_account_form/bank_account_form_page.h"
 #include "presentation/pages/system/company_profile/company_profile_controller.h"
 #include "presentation/pages/system/company_profile/company_profile_page.h"
@@ -108,6 +129,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -152,6 +174,8 @@ struct Subject
     // The look-up judges the record (found taken or not); else it shows the
     // rows read again for the user to judge.
     bool judged = false;
+    // The page said the outcome is unknown; none: in a snack bar.
+    std::function<bool()> toldUnknown;
 };
 
 const QString kCurrencies = api("/currencies");
@@ -192,7 +216,11 @@ const char *const kWrites[] = {"rate center: Save options", "rate center: Enable
                                "cheque books: mark finished", "cheque books: edit",
                                "issuing remittances: apply rates", "issued cheques: Mark canceled",
                                "rate batches: delete", "branch users: assign",
-                               "payment order: undo settlement", "local banks: add"};
+                               "payment order: undo settlement", "local banks: add",
+                               "customer grouping: Save", "linked accounts: Save", "countries: Add",
+                               "ready faxes: Issue", "identity form: Save", "customer banks: Save",
+                               "new fiscal year: Close period", "received remittances: delete payment",
+                               "receive order: business card upload", "receive order: business card delete"};
 
 // A record form's writes beside its save: the record, the route that opens
 // it on, and the path a lost write is looked up by.
@@ -234,6 +262,27 @@ const QString kApplyRates = api("/remitt-sends/apply-exchange-rate");
 const QString kOkey = api("/accounts/57/okey");
 const QString kDefaultRates = api("/default-rates");
 const QString kUsdRate = api("/default-rates/840");
+
+const QString kGroups = api("/discounts");
+const QString kLinked = api("/linked-accounts");
+const QString kCountries = api("/counteries");
+const QString kReadyFaxes = api("/remitt-faxs/ready");
+const QString kIssueFax = api("/remitt-faxs/issue");
+const QString kIdentities = api("/pay-receiv-identities");
+const QString kCustomerBanks = api("/customer-banks");
+const QString kPeriods = api("/periods");
+const QString kReceiveRequest = api("/receive-requests/12");
+const QString kCard = api("/cdn/c1");
+const QString kReceivedSearch = api("/remitt-receives/search");
+const QString kReceivedPayment = api("/remitt-receives/41/payment");
+const QString kReceivedPay = api("/remitt-receives/41/pay");
+
+// Period 2025 closed; 2026 open, or closed as well.
+QJsonArray periods(bool lastClosed)
+{
+    return QJsonArray{QJsonObject{{"id", 1}, {"name", "2025"}, {"status", 1}},
+                      QJsonObject{{"id", 2}, {"name", "2026"}, {"status", lastClosed ? 1 : 0}}};
+}
 
 const QString kPayRequest = api("/pay-requests/12");
 const QString kScan = api("/pay-requests/12/scan/1");
@@ -611,10 +660,298 @@ Subject TstWritePathPages::subject(const QString &write)
     return s;
 }
 
+// Types text into an empty field; a field that kept its text is left alone.
+static void typeOnce(SystemTextField *field, const QString &text)
+{
+    if (field && field->lineEdit()->text().isEmpty())
+        QTest::keyClicks(field->lineEdit(), text);
+}
+
 Subject TstWritePathPages::registerSubject(const QString &write)
 {
     Subject s;
-    if (write.startsWith(QLatin1String("pending vouchers"))) {
+    if (write.startsWith(QLatin1String("customer grouping"))) {
+        auto page = std::make_shared<QPointer<CustomerGroupingPage>>();
+        s.open = [this, page] {
+            m_app->server.setRoute("GET", kGroups, FakeReply::json(QJsonArray{}));
+            m_app->server.setRoute("POST", kGroups, FakeReply::json(QJsonObject{{"id", 1}}));
+            answerTheRestEmpty();
+            *page = openRoute<CustomerGroupingPage>(CustomersRoutes::customerGrouping,
+                                                    [](CustomerGroupingPage *p) { return !p->controller()->loading(); });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->saving(); };
+        // Save in the group's sheet, opened first from the page when it is not open.
+        s.press = [page] {
+            CustomerGroupEditorSheet *sheet = sheet_test::openNow<CustomerGroupEditorSheet>();
+            if (!sheet) {
+                QTest::mouseClick((*page)->addButton(), Qt::LeftButton);
+                sheet = sheet_test::waitFor<CustomerGroupEditorSheet>();
+            }
+            if (!sheet)
+                return;
+            typeOnce(sheet->nameField(), QStringLiteral("Gold"));
+            QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kGroups;
+        s.lookUp = kGroups;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kGroups,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"name", "Gold"}, {"percentage", 5},
+                                                                          {"isActive", true}}}));
+        };
+        s.shows = [page](bool done) { return *page && (*page)->controller()->filtered().size() == (done ? 1 : 0); };
+    } else if (write.startsWith(QLatin1String("linked accounts"))) {
+        auto page = std::make_shared<QPointer<LinkedAccountsPage>>();
+        s.open = [this, page] {
+            m_app->server.setRoute("GET", kLinked, FakeReply::json(QJsonArray{}));
+            m_app->server.setRoute("POST", kLinked, FakeReply::json(QJsonObject{{"id", 1}}));
+            answerTheRestEmpty();
+            *page = openRoute<LinkedAccountsPage>(AccountsRoutes::linkedAccounts,
+                                                  [](LinkedAccountsPage *p) { return !p->controller()->loading(); });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->saving(); };
+        s.press = [page] {
+            LinkedGroupSheet *sheet = sheet_test::openNow<LinkedGroupSheet>();
+            if (!sheet) {
+                QTest::mouseClick((*page)->addButton(), Qt::LeftButton);
+                sheet = sheet_test::waitFor<LinkedGroupSheet>();
+            }
+            if (!sheet)
+                return;
+            typeOnce(sheet->nameField(), QStringLiteral("Family"));
+            QTest::mouseClick(sheet->saveButton()->button(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kLinked;
+        s.lookUp = kLinked;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kLinked,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"name", "Family"},
+                                                                          {"accountIds", QJsonArray{}}}}));
+        };
+        s.shows = [page](bool done) { return *page && (*page)->controller()->groups().size() == (done ? 1 : 0); };
+    } else if (write.startsWith(QLatin1String("countries"))) {
+        auto page = std::make_shared<QPointer<CountriesCitiesPage>>();
+        s.open = [this, page] {
+            m_app->server.setRoute("GET", kCountries, FakeReply::json(QJsonArray{}));
+            m_app->server.setRoute("POST", kCountries, FakeReply::json(QJsonObject{{"id", 1}}));
+            answerTheRestEmpty();
+            *page = openRoute<CountriesCitiesPage>(SystemRoutes::countriesCities,
+                                                   [](CountriesCitiesPage *p) { return !p->showsLoadingBody(); });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->busy(); };
+        s.press = [page] {
+            PlaceAddSheet *sheet = sheet_test::openNow<PlaceAddSheet>();
+            if (!sheet) {
+                QTest::mouseClick((*page)->addButton(), Qt::LeftButton);
+                sheet = sheet_test::waitFor<PlaceAddSheet>();
+            }
+            if (!sheet)
+                return;
+            typeOnce(sheet->persianField(), QStringLiteral("Iran"));
+            QTest::mouseClick(sheet->addButton(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kCountries;
+        s.lookUp = kCountries;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kCountries,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"faName", "Iran"}, {"enName", "Iran"}}}));
+        };
+        s.shows = [page](bool done) { return *page && (*page)->controller()->countries().size() == (done ? 1 : 0); };
+    } else if (write.startsWith(QLatin1String("ready faxes"))) {
+        auto sheet = std::make_shared<QPointer<ReadyFaxesSheet>>();
+        s.open = [this, sheet] {
+            m_app->server.setRoute("GET", kReadyFaxes,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"agentAid", 5}, {"agentName", "Sarraf"}, {"count", 3}}}));
+            m_app->server.setRoute("POST", kIssueFax, FakeReply::json(QJsonObject{{"ok", true}}));
+            answerTheRestEmpty();
+            auto *page = openRoute<ReadyFaxesPage>(RemittancesRoutes::readyFaxes, [](ReadyFaxesPage *) { return true; });
+            if (!page)
+                return false;
+            QTest::mouseClick(page->openButton(), Qt::LeftButton);
+            *sheet = sheet_test::waitFor<ReadyFaxesSheet>();
+            return *sheet && QTest::qWaitFor([sheet] {
+                return *sheet && !(*sheet)->state()->list()->loading() && (*sheet)->state()->list()->rowCount() == 1;
+            });
+        };
+        s.busy = [sheet] { return *sheet && (*sheet)->state()->writes()->busy(); };
+        // The agent chosen first, where the list was read again.
+        s.press = [sheet] {
+            ReadyFaxesSheet *shown = *sheet;
+            if (!shown)
+                return;
+            RecordListArea *list = shown->listArea();
+            if (shown->state()->selected().isEmpty() && shown->state()->list()->rowCount() > 0)
+                QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, list->cardRect(0).center());
+            QTest::mouseClick(shown->issueButton(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kIssueFax;
+        s.lookUp = kReadyFaxes;
+        // Issued, the agent's batch leaves the list.
+        s.doneOnServer = [this] { m_app->server.setRoute("GET", kReadyFaxes, FakeReply::json(QJsonArray{})); };
+        s.shows = [sheet](bool done) {
+            return *sheet && !(*sheet)->state()->list()->loading()
+                && (*sheet)->state()->list()->rowCount() == (done ? 0 : 1);
+        };
+    } else if (write.startsWith(QLatin1String("identity form"))) {
+        // The picker's New opens the form; what the picker ends with.
+        auto picked = std::make_shared<std::optional<QVariantMap>>();
+        auto ended = std::make_shared<bool>(false);
+        auto form = std::make_shared<QPointer<IdentityFormSheet>>();
+        s.open = [this, picked, ended, form] {
+            m_app->server.setRoute("GET", kIdentities, FakeReply::json(QJsonArray{}));
+            m_app->server.setRoute("POST", kIdentities, FakeReply::json(QJsonObject{{"id", 77}}));
+            answerTheRestEmpty();
+            fireAndForget([](std::shared_ptr<std::optional<QVariantMap>> picked, std::shared_ptr<bool> ended,
+                             QWidget *root) -> QCoro::Task<void> {
+                QCoro::Task<std::optional<QVariantMap>> picking = CashChequeChrome::pickIdentity(AppLocalizations::of(), root);
+                *picked = co_await std::move(picking);
+                *ended = true;
+            }(picked, ended, &m_root));
+            IdentityPickerSheet *picker = sheet_test::waitFor<IdentityPickerSheet>();
+            if (!picker)
+                return false;
+            QTest::mouseClick(picker->newButton(), Qt::LeftButton);
+            *form = sheet_test::waitFor<IdentityFormSheet>();
+            if (!*form)
+                return false;
+            (*form)->controller()->fullName()->setText(QStringLiteral("Ali Rahimi"));
+            (*form)->controller()->idCode()->setText(QStringLiteral("A-1001"));
+            return true;
+        };
+        s.busy = [form] { return *form && (*form)->controller()->busy(); };
+        s.press = [form] {
+            if (*form)
+                QTest::mouseClick((*form)->saveButton()->button(), Qt::LeftButton);
+        };
+        // The form says it under its fields, and stays open.
+        s.toldUnknown = [form] {
+            return *form && (*form)->errorLabel()->text() == AppLocalizations::of().postUnanswered()
+                && (*form)->isVisible();
+        };
+        s.method = "POST";
+        s.path = kIdentities;
+        s.lookUp = kIdentities;
+        s.judged = true;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kIdentities,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 77}, {"fullname", "Ali Rahimi"},
+                                                                          {"idCode", "A-1001"}}}));
+        };
+        // Found, the identity is the one picked; else the form stays for another try.
+        s.shows = [picked, ended, form](bool done) {
+            if (done)
+                return *ended && picked->has_value() && (*picked)->value(QStringLiteral("id")).toInt() == 77;
+            return !*ended && *form && (*form)->isVisible();
+        };
+    } else if (write.startsWith(QLatin1String("customer banks"))) {
+        auto sheet = std::make_shared<QPointer<CustomerBanksSheet>>();
+        s.open = [this, sheet] {
+            m_app->server.setRoute("GET", kCustomerBanks, FakeReply::json(QJsonArray{}));
+            m_app->server.setRoute("POST", kCustomerBanks, FakeReply::json(QJsonObject{{"id", 6}}));
+            answerTheRestEmpty();
+            fireAndForget([](QWidget *root) -> QCoro::Task<void> {
+                QCoro::Task<std::optional<QVariantMap>> showing =
+                    showCustomerBanksSheet(QStringLiteral("Ali Rahimi"), 57, root);
+                co_await std::move(showing);
+            }(&m_root));
+            *sheet = sheet_test::waitFor<CustomerBanksSheet>();
+            return *sheet && QTest::qWaitFor([sheet] { return *sheet && !(*sheet)->controller()->model()->loading(); });
+        };
+        s.busy = [sheet] { return *sheet && (*sheet)->controller()->saving(); };
+        // Save in the bank's form, opened first by Add when it is not open.
+        s.press = [sheet] {
+            CustomerBanksSheet *shown = *sheet;
+            if (!shown)
+                return;
+            if (!shown->controller()->formOpen())
+                QTest::mouseClick(shown->addButton(), Qt::LeftButton);
+            if (!shown->formFields().isEmpty())
+                typeOnce(shown->formFields().first(), QStringLiteral("Kabul Bank"));
+            QTest::mouseClick(shown->saveButton()->button(), Qt::LeftButton);
+        };
+        s.method = "POST";
+        s.path = kCustomerBanks;
+        s.lookUp = kCustomerBanks;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("GET", kCustomerBanks,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 6}, {"aid", 57}, {"bankName", "Kabul Bank"}}}));
+        };
+        s.shows = [sheet](bool done) { return *sheet && (*sheet)->controller()->rows().size() == (done ? 1 : 0); };
+    } else if (write.startsWith(QLatin1String("new fiscal year"))) {
+        auto page = std::make_shared<QPointer<NewFiscalYearPage>>();
+        s.open = [this, page] {
+            m_app->server.setRoute("GET", kPeriods, FakeReply::json(periods(false)));
+            m_app->server.setRoute("POST", kPeriods + QStringLiteral("/close"), FakeReply::json(QJsonObject{{"lockedLines", 4}}));
+            answerTheRestEmpty();
+            *page = openRoute<NewFiscalYearPage>(SystemRoutes::newFiscalYear, [](NewFiscalYearPage *p) {
+                return !p->showsLoadingBody() && p->controller()->currentPeriod().has_value();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && (*page)->controller()->busy(); };
+        s.press = [page] { QTest::mouseClick((*page)->closeButton()->button(), Qt::LeftButton); };
+        s.method = "POST";
+        s.path = kPeriods + QStringLiteral("/close");
+        s.lookUp = kPeriods;
+        s.judged = true;
+        s.doneOnServer = [this] { m_app->server.setRoute("GET", kPeriods, FakeReply::json(periods(true))); };
+        // Closed, no period is open; else 2026 still is.
+        s.shows = [page](bool done) {
+            if (!*page)
+                return false;
+            const std::optional<QVariantMap> current = (*page)->controller()->currentPeriod();
+            return done ? !current.has_value() : current && current->value(QStringLiteral("id")).toInt() == 2;
+        };
+    } else if (write.startsWith(QLatin1String("received remittances"))) {
+        auto page = std::make_shared<QPointer<RemittListBody>>();
+        s.open = [this, page] {
+            m_root.resize(880, 900);
+            m_app->server.setRoute("POST", kReceivedSearch,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 41}, {"amount", 10}, {"payGenSanad", 61}}}));
+            m_app->server.setRoute("GET", kReceivedPayment,
+                                   FakeReply::json(QJsonObject{{"id", 41}, {"amount", 10}, {"payGenSanad", 61},
+                                                               {"payDate", "2024-03-05"}}));
+            m_app->server.setRoute("DELETE", kReceivedPay, FakeReply::json(QJsonObject{}));
+            answerTheRestEmpty();
+            *page = openRoute<RemittListBody>(RemittancesRoutes::remittancesReceived, [](RemittListBody *p) {
+                const RemittListController *c = p->controller();
+                return !c->loading() && !c->searching() && c->list()->rowCount() == 1 && p->listArea()->isShowingCards();
+            });
+            return !page->isNull();
+        };
+        s.busy = [page] { return *page && WritePath::of((*page)->controller())->busy(); };
+        // Delete in the payment's sheet, opened first by the row's Pay when it is not open.
+        s.press = [page] {
+            RemittPaymentViewSheet *sheet = sheet_test::openNow<RemittPaymentViewSheet>();
+            if (!sheet) {
+                RecordListArea *list = (*page)->listArea();
+                QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {},
+                                  list->buttonRect(0, QStringLiteral("pay")).center());
+                sheet = sheet_test::waitFor<RemittPaymentViewSheet>();
+            }
+            if (sheet)
+                QTest::mouseClick(sheet->deleteButton(), Qt::LeftButton);
+        };
+        s.method = "DELETE";
+        s.path = kReceivedPay;
+        s.lookUpMethod = "POST";
+        s.lookUp = kReceivedSearch;
+        s.doneOnServer = [this] {
+            m_app->server.setRoute("POST", kReceivedSearch,
+                                   FakeReply::json(QJsonArray{QJsonObject{{"id", 41}, {"amount", 10}, {"payGenSanad", 0}}}));
+        };
+        s.shows = [page](bool done) {
+            return *page && (*page)->controller()->list()->rowCount() == 1
+                && (*page)->controller()->list()->rowAt(0).value(QStringLiteral("payGenSanad")).toInt() == (done ? 0 : 61);
+        };
+    } else if (write.startsWith(QLatin1String("pending vouchers"))) {
         auto page = std::make_shared<QPointer<PendingVouchersPage>>();
         s.open = [this, page] {
             m_root.resize(880, 900);
@@ -1035,6 +1372,48 @@ Subject TstWritePathPages::registerSubject(const QString &write)
         s.doneOnServer = [this] { m_app->server.setRoute("GET", kPayRequest, FakeReply::json(payRequest(false, false))); };
         // Settled until the server says it is not.
         s.shows = [page](bool done) { return *page && (*page)->controller()->isSettled() == !done; };
+    } else if (write.startsWith(QLatin1String("receive order"))) {
+        const bool removing = write.endsWith(QLatin1String("delete"));
+        auto page = std::make_shared<QPointer<OrderFormPage>>();
+        s.open = [this, page, removing] {
+            FakeServer &server = m_app->server;
+            QJsonObject order = payRequest(false);
+            order.insert("vat", 0);
+            server.setRoute("GET", kReceiveRequest, FakeReply::json(order));
+            server.setRoute("GET", kAttachments,
+                            FakeReply::json(removing ? QJsonArray{QJsonObject{{"id", "c1"}, {"name", "card.png"}}} : QJsonArray{}));
+            server.setRoute("POST", kAttach, FakeReply::json(QJsonObject{{"id", "c2"}}));
+            server.setRoute("DELETE", kCard, FakeReply::json(QJsonObject{}));
+            server.setRoute("GET", api("/document-creators/*"), FakeReply::json(QJsonObject{{"userName", "Sara"}}));
+            answerTheRestEmpty();
+            *page = openRoute<OrderFormPage>(OrdersRoutes::receiveOrder, QVariantMap{{"number", 12}},
+                                             [](OrderFormPage *p) { return p->body() && !p->showsLoading(); });
+            if (page->isNull())
+                return false;
+            QTest::mouseClick((*page)->body()->chromeBar()->editButton(), Qt::LeftButton);
+            return QTest::qWaitFor([page, removing] {
+                OrderScanSlot *slot = (*page)->body()->businessCardSlot();
+                return (removing ? slot->deleteButton() : slot->uploadButton())->isVisible();
+            });
+        };
+        s.busy = [page] { return *page && WritePath::of((*page)->controller())->busy(); };
+        s.press = [this, page, removing] {
+            pickPicture();
+            OrderScanSlot *slot = (*page)->body()->businessCardSlot();
+            QTest::mouseClick(removing ? slot->deleteButton() : slot->uploadButton(), Qt::LeftButton);
+        };
+        s.method = removing ? "DELETE" : "POST";
+        s.path = removing ? kCard : kAttach;
+        s.lookUp = kAttachments;
+        s.judged = true;
+        s.doneOnServer = [this, removing] {
+            m_app->server.setRoute("GET", kAttachments,
+                                   FakeReply::json(removing ? QJsonArray{}
+                                                            : QJsonArray{QJsonObject{{"id", "c2"}, {"name", "card.png"}}}));
+        };
+        s.shows = [page, removing](bool done) {
+            return *page && (*page)->body()->businessCardSlot()->present() == (done != removing);
+        };
     } else if (write.startsWith(QLatin1String("order scans"))) {
         const bool removing = write.endsWith(QLatin1String("remove"));
         auto page = std::make_shared<QPointer<OrderFormPage>>();
@@ -1355,7 +1734,10 @@ void TstWritePathPages::lostAnswerAsksBeforeAnotherPress()
     const Loss loss = s.method == "DELETE" || s.method == "PUT" ? Loss::neverAnswered : Loss::dropped;
     auto lost = std::make_unique<FakeHold>(loseNext(server, s.method, s.path, loss));
     s.press();
-    QTRY_VERIFY(snacks().contains(AppLocalizations::of().postUnanswered()));
+    if (s.toldUnknown)
+        QTRY_VERIFY(s.toldUnknown());
+    else
+        QTRY_VERIFY(snacks().contains(AppLocalizations::of().postUnanswered()));
     QTRY_VERIFY(!s.busy());
     lost.reset();
     QVERIFY(m_app->requestBarrier());
@@ -1401,7 +1783,10 @@ void TstWritePathPages::lookUpShowsWhatTheServerHolds()
     const Loss loss = s.method == "DELETE" || s.method == "PUT" ? Loss::neverAnswered : Loss::dropped;
     auto lost = std::make_unique<FakeHold>(loseNext(server, s.method, s.path, loss));
     s.press();
-    QTRY_VERIFY(snacks().contains(AppLocalizations::of().postUnanswered()));
+    if (s.toldUnknown)
+        QTRY_VERIFY(s.toldUnknown());
+    else
+        QTRY_VERIFY(snacks().contains(AppLocalizations::of().postUnanswered()));
     QTRY_VERIFY(!s.busy());
     lost.reset();
     QVERIFY(m_app->requestBarrier());

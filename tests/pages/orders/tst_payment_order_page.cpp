@@ -516,7 +516,7 @@ void TstPaymentOrderPage::businessCardKeepsOneCard()
     h.app->plugins.filePicker->nextAnswer = {file};
     s.setRoute("POST", api("/cdn/attach"), FakeReply::json(QJsonObject{{"message", "too big"}}, 400));
     QObject owner;
-    QVERIFY(!TestApp::run(OrderBusinessCard::upload(&owner, QStringLiteral("c2"), 7)));
+    QVERIFY(!TestApp::run(OrderBusinessCard::upload(&owner, QStringLiteral("c2"), 7, {})));
     QCOMPARE(s.count("DELETE", api("/cdn/c2")), 0);
     QTRY_VERIFY(h.snacks().contains(QStringLiteral("too big")));
 
@@ -526,7 +526,7 @@ void TstPaymentOrderPage::businessCardKeepsOneCard()
     s.setRoute("GET", api("/cdn/list"), FakeReply::json(QJsonArray{QJsonObject{{"id", "c3"}}}));
     s.clearRequests();
     h.app->plugins.filePicker->nextAnswer = {file};
-    card = TestApp::run(OrderBusinessCard::upload(&owner, QStringLiteral("c2"), 7));
+    card = TestApp::run(OrderBusinessCard::upload(&owner, QStringLiteral("c2"), 7, {}));
     QVERIFY(card);
     QCOMPARE(OrderBusinessCard::cardId(*card), QStringLiteral("c3"));
     QStringList order;

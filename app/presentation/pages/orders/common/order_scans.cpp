@@ -165,7 +165,7 @@ QCoro::Task<std::optional<QVariantMap>> OrderBusinessCard::load(qint64 orderId)
 }
 
 QCoro::Task<std::optional<QVariantMap>> OrderBusinessCard::upload(QObject *owner, std::optional<QString> currentCardId,
-                                                                  qint64 orderId)
+                                                                  qint64 orderId, PostInDoubt::LookUp lookUp)
 {
     if (WritePath::of(owner)->busy())
         co_return std::nullopt;
@@ -178,7 +178,7 @@ QCoro::Task<std::optional<QVariantMap>> OrderBusinessCard::upload(QObject *owner
     form.fields.insert(QStringLiteral("EntityTable"), entityTable());
     form.fields.insert(QStringLiteral("RegId"), QString::number(orderId));
     form.order = {QStringLiteral("File"), QStringLiteral("EntityTable"), QStringLiteral("RegId")};
-    QCoro::Task<bool> sending = orderScanSend(owner, QStringLiteral("/cdn/attach"), std::move(form));
+    QCoro::Task<bool> sending = orderScanSend(owner, QStringLiteral("/cdn/attach"), std::move(form), std::move(lookUp));
     if (!co_await std::move(sending))
         co_return std::nullopt;
     // The new card is stored before the old one goes; its removal may fail unseen.
@@ -199,7 +199,7 @@ QCoro::Task<void> OrderBusinessCard::view(QString cardId)
     co_await std::move(viewing);
 }
 
-QCoro::Task<bool> OrderBusinessCard::remove(QObject *owner, QString cardId)
+QCoro::Task<bool> OrderBusinessCard::remove(QObject *owner, QString cardId, PostInDoubt::LookUp lookUp)
 {
     if (WritePath::of(owner)->busy())
         co_return false;
@@ -207,6 +207,24 @@ QCoro::Task<bool> OrderBusinessCard::remove(QObject *owner, QString cardId)
     QCoro::Task<bool> asked = OrderScans::confirmRemoval(AppLocalizations::of().ordBusinessCardDeleteConfirm());
     if (!co_await std::move(asked) || !self)
         co_return false;
-    QCoro::Task<bool> deleting = orderScanDelete(owner, ApiEndpoints::cdnDelete(cardId));
+    QCoro::Task<bool> deleting = orderScanDelete(owner, ApiEndpoints::cdnDelete(cardId), std::move(lookUp));
     co_return co_await std::move(deleting);
+}
+
+QCoro::Task<PostInDoubt::Found> OrderBusinessCard::lookUp(qint64 orderId, std::optional<QString> before, bool removing,
+                                                          std::function<void(const std::optional<QVariantMap> &)> show)
+{
+    const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
+    const QVariantMap query{{QStringLiteral("EntityTable"), entityTable()}, {QStringLiteral("RegId"), orderId}};
+    QCoro::Task<ApiResult<QVariant>> request = repository->getRows(QStringLiteral("/cdn/list"), query);
+    const ApiResult<QVariant> result = co_await std::move(request);
+    if (result.isFailure())
+        co_return PostInDoubt::lookUpFailed(result.error());
+    const QList<QVariantMap> rows = systemNormalizeMapList(result.value());
+    const std::optional<QVariantMap> card = rows.isEmpty() ? std::nullopt : std::optional<QVariantMap>(rows.last());
+    const QString was = before.value_or(QString()).trimmed();
+    const bool other = card && cardId(*card) != was;
+    if (show)
+        show(card);
+    co_return (removing ? (!card || other) : other) ? PostInDoubt::Found::taken : PostInDoubt::Found::notTaken;
 }

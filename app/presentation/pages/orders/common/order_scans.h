@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // The two scanned documents of an order, stored under the order's own path
@@ -51,12 +52,17 @@ public:
     // lookup failed (nothing is shown then).
     static QCoro::Task<std::optional<QVariantMap>> load(qint64 orderId);
     // Attaches a picked file first, then deletes the previous card; the row
-    // found afterwards, none when cancelled or refused.
+    // found afterwards, none when cancelled or refused. A lost answer is
+    // settled by lookUp.
     static QCoro::Task<std::optional<QVariantMap>> upload(QObject *owner, std::optional<QString> currentCardId,
-                                                          qint64 orderId);
+                                                          qint64 orderId, PostInDoubt::LookUp lookUp);
     static QCoro::Task<void> view(QString cardId);
     // Asks first; true when the card was deleted.
-    static QCoro::Task<bool> remove(QObject *owner, QString cardId);
+    static QCoro::Task<bool> remove(QObject *owner, QString cardId, PostInDoubt::LookUp lookUp);
+    // Reads the order's card again and hands it to show: an upload is taken
+    // when a card other than before is there, a removal when before is gone.
+    static QCoro::Task<PostInDoubt::Found> lookUp(qint64 orderId, std::optional<QString> before, bool removing,
+                                                  std::function<void(const std::optional<QVariantMap> &)> show);
     // A row's "id" as trimmed text.
     static QString cardId(const QVariantMap &row);
 };

@@ -79,12 +79,28 @@ QCoro::Task<void> ReceiveOrderController::uploadBusinessCard()
     }
     const qint64 orderId = *id();
     const LatestAnswer::Ticket ticket = m_cardLoad.next();
-    QCoro::Task<std::optional<QVariantMap>> upload = OrderBusinessCard::upload(this, m_businessCardId, orderId);
+    QCoro::Task<std::optional<QVariantMap>> upload =
+        OrderBusinessCard::upload(this, m_businessCardId, orderId, businessCardLookUp(orderId, false));
     const std::optional<QVariantMap> row = co_await std::move(upload);
     // Another order on the form by now: its card is not this one.
     if (!self || !row || !m_cardLoad.isLatest(ticket))
         co_return;
     setBusinessCard(row);
+}
+
+PostInDoubt::LookUp ReceiveOrderController::businessCardLookUp(qint64 orderId, bool removing)
+{
+    // The card the form shows when the write leaves; what the server holds is shown after.
+    const QPointer<ReceiveOrderController> self(this);
+    auto show = [self, orderId](const std::optional<QVariantMap> &row) {
+        if (self && self->id() == orderId) {
+            (void)self->m_cardLoad.next();
+            self->setBusinessCard(row);
+        }
+    };
+    return [orderId, before = m_businessCardId, removing, show] {
+        return OrderBusinessCard::lookUp(orderId, before, removing, show);
+    };
 }
 
 QCoro::Task<void> ReceiveOrderController::viewBusinessCard()
@@ -101,7 +117,8 @@ QCoro::Task<void> ReceiveOrderController::deleteBusinessCard()
     if (!m_businessCardId)
         co_return;
     const LatestAnswer::Ticket ticket = m_cardLoad.next();
-    QCoro::Task<bool> removal = OrderBusinessCard::remove(this, *m_businessCardId);
+    QCoro::Task<bool> removal =
+        OrderBusinessCard::remove(this, *m_businessCardId, businessCardLookUp(id().value_or(0), true));
     const bool removed = co_await std::move(removal);
     if (!self || !removed || !m_cardLoad.isLatest(ticket))
         co_return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/latest_answer.h"
+#include "presentation/shared/write/post_in_doubt.h"
 #include "presentation/pages/orders/common/order_form_controller.h"
 
 // One receive order (a receive request): the order on the receive side, with
@@ -36,6 +37,8 @@ protected:
 private:
     QCoro::Task<void> loadBusinessCard();
     void setBusinessCard(const std::optional<QVariantMap> &row);
+    // Settles a lost upload or removal of the card by reading it again.
+    PostInDoubt::LookUp businessCardLookUp(qint64 orderId, bool removing);
 
     std::optional<QString> m_businessCardId;
     std::optional<qint64> m_businessCardFileId;
