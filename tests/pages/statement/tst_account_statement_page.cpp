@@ -123,6 +123,8 @@ private slots:
     void wideWindowShowsATable();
     void everyActionSendsOrOpens_data();
     void everyActionSendsOrOpens();
+    void railNamesTheAccount_data();
+    void railNamesTheAccount();
 
 private:
     AccountStatementPage *open(const QString &route, const QVariant &arguments = {})
@@ -537,3 +539,26 @@ void TstAccountStatementPage::everyActionSendsOrOpens()
 
 QTEST_MAIN(TstAccountStatementPage)
 #include "tst_account_statement_page.moc"
+
+void TstAccountStatementPage::railNamesTheAccount_data()
+{
+    QTest::addColumn<qint64>("account");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a cash box") << qint64(7) << QStringLiteral("Cash");
+    QTest::newRow("a customer") << qint64(8) << QStringLiteral("Karim");
+}
+
+// The balance above the lines says whose it is.
+void TstAccountStatementPage::railNamesTheAccount()
+{
+    QFETCH(qint64, account);
+    QFETCH(QString, name);
+    AccountStatementPage *page = openLocked(account);
+    QVERIFY(page);
+    BanksAccountBalanceRail *rail = page->balanceRail();
+    QTRY_VERIFY(rail->isVisible() && !rail->controller()->loading());
+    QCoreApplication::processEvents();
+    QLabel *label = rail->accountNameLabel();
+    QVERIFY2(label->isVisible(), qPrintable(label->text()));
+    QCOMPARE(label->text(), name);
+}
