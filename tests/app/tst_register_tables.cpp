@@ -388,6 +388,33 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
     }
 
+    // At 1280x800 the payment orders read whole in either language: the
+    // details, banks and remarks get the width short figures do not need.
+    void paymentOrdersReadWholeAt1280_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("fa") << QStringLiteral("fa");
+    }
+    void paymentOrdersReadWholeAt1280()
+    {
+        QFETCH(QString, language);
+        useLanguage(language);
+        AppThemes::appTheme(QLocale(language)).applyTo(*qApp);
+        m_root.resize(1280, 800);
+        RecordListArea *area = openTable(OrdersRoutes::paymentOrders);
+        QVERIFY(area);
+        QTRY_VERIFY(area->table()->header()->count() > 0);
+        QCoreApplication::processEvents();
+        // Every cell but the notes, which may give way (whole in their tool tips).
+        RecordTableModel *model = area->tableModel();
+        const QStringList cut = cutCells(area, [model](int column, const QString &) {
+            return !model->isYieldingColumn(column) || model->isKeptWholeColumn(column);
+        });
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
+        QVERIFY(columnHeaded(model, AppLocalizations::of().dcDetails()) >= 0);
+    }
+
     // A Persian register on a small screen still shows ten records: the
     // filters, totals and toolbar stay compact.
     void persianSmallScreenShowsTenRecords_data()

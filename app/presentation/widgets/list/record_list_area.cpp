@@ -742,15 +742,17 @@ void RecordListArea::layOutColumns()
     });
     giveUp([](const ColumnFit &fit) { return fit.yields ? fit.wanted : qMax(fit.cells, fit.word); });
     giveUp([](const ColumnFit &fit) { return fit.yields ? qMax(kTableColumnMin, fit.word) : fit.wanted; });
+    // A description (whole in its tool tip) narrows further before the
+    // names after a record's date are cut: those name the record.
+    giveUp([](const ColumnFit &fit) { return fit.yields ? kTableNarrowMin : fit.wanted; });
     // Names after a date or a number go before a type or a status is cut.
     giveUp([](const ColumnFit &fit) { return fit.lead > 0 ? qMax(fit.lead, fit.word) : fit.wanted; });
     giveUp([&](const ColumnFit &fit) { return mayCut(fit) ? qMax(kTableColumnMin, fit.word) : fit.wanted; });
     giveUp([&](const ColumnFit &fit) { return mayCut(fit) ? kTableNarrowWords : qMax(fit.cells, kTableNarrowMin); });
     // Still too wide: any other text with letters, rather than a table that scrolls.
     giveUp([](const ColumnFit &fit) { return fit.letters && !fit.whole && !fit.figures ? kTableNarrowWords : fit.wanted; });
-    // A description goes down to a letter or two (whole in its tool tip)
-    // before a type, a status or a number with words is cut.
-    giveUp([](const ColumnFit &fit) { return fit.yields ? kTableNarrowMin : fit.wanted; });
+    // A description goes down to a letter or two before a type, a status or
+    // a number with words is cut.
     giveUp([](const ColumnFit &fit) { return fit.yields ? kTableGlimpse : fit.wanted; });
     giveUp([](const ColumnFit &fit) { return fit.letters && !fit.figures && !fit.kept ? kTableNarrowWords : fit.wanted; });
     // Last, the columns kept whole too, rather than a table that scrolls.
