@@ -50,6 +50,7 @@ private slots:
     void initialSwitchesListEverything();
     void switchesNarrowCurrenciesAndRows();
     void rowWithoutIdUsesItsPosition();
+    void footerMarksWhatItLeftOut();
     void customersOpenTheList();
     void otherSubsidiaryOpensItsAccounts_data();
     void otherSubsidiaryOpensItsAccounts();
@@ -128,6 +129,29 @@ void TstCustomerSubsidiaryPage::switchesNarrowCurrenciesAndRows()
     QCOMPARE(page->cards()->rowCount(), 1);
     QCOMPARE(page->cards()->card(0).title, QStringLiteral("Customers"));
     QCOMPARE(h.app->server.count("GET", kSubsidiaries), 1);
+}
+
+// A balance no double holds whole shows the dash in its own line and is left
+// out of its currency's total, marked " *" with its note as the tool tip.
+void TstCustomerSubsidiaryPage::footerMarksWhatItLeftOut()
+{
+    CustomerSubsidiaryPage *page = open({subsidiary(1, "Customers", 12, {{1, 300}, {2, 7}}),
+                                         subsidiary(2, "Partners", 3, {{1, 1e308}, {2, 5}})});
+    QVERIFY(page);
+    tap(page, 1);
+    QCOMPARE(lineValues(page->cards()->card(1)), (QStringList{"USD=\u2014", "EUR=5", "AED=0"}));
+    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    QMap<QString, QLabel *> byLabel;
+    for (QLabel *label : page->footer()->findChildren<QLabel *>(QStringLiteral("plTotal")))
+        byLabel.insert(label->text().section(QLatin1Char('<'), 0, 0).remove(QChar(0x2068)).remove(QChar(0x2069)),
+                       label);
+    QLabel *usd = byLabel.value(QStringLiteral("USD"));
+    QLabel *eur = byLabel.value(QStringLiteral("EUR"));
+    QVERIFY2(usd && eur, qPrintable(QStringList(byLabel.keys()).join(QLatin1Char('|'))));
+    QVERIFY2(usd->text().contains(QStringLiteral(">300 *<")), qPrintable(usd->text()));
+    QCOMPARE(usd->toolTip(), note);
+    QVERIFY2(eur->text().contains(QStringLiteral(">12<")), qPrintable(eur->text()));
+    QCOMPARE(eur->toolTip(), QString());
 }
 
 void TstCustomerSubsidiaryPage::rowWithoutIdUsesItsPosition()

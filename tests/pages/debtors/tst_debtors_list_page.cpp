@@ -87,6 +87,7 @@ private slots:
     void selectionLeavesWithItsRow();
     void totalsStayPerCurrency();
     void oneCurrencyHasOneTotal();
+    void unreadableBalanceIsLeftOutAndMarked();
     void okMarking_data();
     void okMarking();
     void actionsWithoutSelectionWarn();
@@ -245,6 +246,28 @@ void TstDebtorsListPage::oneCurrencyHasOneTotal()
         shown << debtorsPlainText(label->text());
     // USD, the chosen currency, has two digits.
     QCOMPARE(shown, (QStringList{"30.13", "12"}));
+}
+
+// A balance no double holds whole shows the dash on both sides; the totals
+// leave it out, each marked " *" with its note as the tool tip.
+void TstDebtorsListPage::unreadableBalanceIsLeftOutAndMarked()
+{
+    h.app->server.setRoute(
+        "GET", api(kReport),
+        FakeReply::json(QJsonArray{QJsonObject{{"accountId", 58}, {"accountName", "Sara"},
+                                               {"currencies", QJsonArray{balance(2, -30), balance(2, 1e308)}}}}));
+    DebtorsListPage *page = open();
+    QVERIFY(page);
+    QStringList shown;
+    QStringList notes;
+    for (QLabel *label : page->totalLabels()) {
+        shown << debtorsPlainText(label->text());
+        notes << label->toolTip();
+    }
+    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    QCOMPARE(shown, (QStringList{"30 *", "0 *"}));
+    QCOMPARE(notes, (QStringList{note, note}));
+    QVERIFY2(page->cardAt(0).lines.at(1).cell.contains(QStringLiteral("\u2014")), qPrintable(page->cardAt(0).lines.at(1).cell));
 }
 
 void TstDebtorsListPage::okMarking_data()

@@ -73,6 +73,7 @@ private slots:
     void currencyEntriesAreMatchedById();
     void currencyViewShowsOnlyCurrenciesWithProfit();
     void oneSummaryRowDrawsNoLine();
+    void unreadableProfitMarksItsTotal();
     void summaryPrintWritesTheServerDates();
     void emptyViewPrintsOnlyTheTotals();
     void failedSoldSummaryLeavesTheCurrencyViewEmpty();
@@ -202,6 +203,29 @@ void TstDailySoldCurrencyProfit::currencyViewShowsOnlyCurrenciesWithProfit()
     QCOMPARE(printedRows({"Date", "USD", "AED", "Profit"}),
              (QJsonArray{QJsonArray{"2024-05-01", "40", "-10", "30"}, QJsonArray{"2024-05-02", "5", "0", "0"},
                          QJsonArray{"Total", "45", "-10", "30"}}));
+}
+
+// A day's profit no double holds whole is left out of the footer's sum, which
+// is marked " *" with its note as the tool tip; the other sums are whole.
+void TstDailySoldCurrencyProfit::unreadableProfitMarksItsTotal()
+{
+    h.app->server.setRoute(
+        "GET", api(kSummary),
+        FakeReply::json(QJsonObject{
+            {"dailySummary",
+             QJsonArray{QJsonObject{{"date", "2024-05-01"}, {"totalProfit", 100}, {"totalLoss", 4}, {"netProfit", 96}},
+                        QJsonObject{{"date", "2024-05-02"}, {"totalProfit", 1e308}, {"totalLoss", 6},
+                                    {"netProfit", 2}}}}}));
+    DailySoldCurrencyProfitPage *page = open();
+    QVERIFY(page);
+    QCOMPARE(page->footer()->shownTexts(), (QStringList{"Profit: 100 *", "Loss: 10", "Net P/L: 98"}));
+    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    QStringList tips;
+    for (QLabel *label : page->footer()->findChildren<QLabel *>(QStringLiteral("plTotal"))) {
+        if (label->text().contains(QStringLiteral(">100 *<")))
+            tips << label->toolTip();
+    }
+    QCOMPARE(tips, QStringList{note});
 }
 
 void TstDailySoldCurrencyProfit::oneSummaryRowDrawsNoLine()

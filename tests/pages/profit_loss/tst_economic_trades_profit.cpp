@@ -17,6 +17,7 @@
 #include "presentation/widgets/sheets/bottom_sheet.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -58,6 +59,7 @@ private slots:
     void rangeOver400DaysIsRefused();
     void rowsShowLabelsAndSignedFigures();
     void withoutAProfileTheBranchLabelSaysBase();
+    void unreadableFigureMarksItsTotal();
 
 private:
     EconomicTradesProfitPage *open() { return h.open<EconomicTradesProfitPage>(ProfitLossRoutes::economicTrades); }
@@ -160,6 +162,27 @@ void TstEconomicTradesProfit::withoutAProfileTheBranchLabelSaysBase()
     QVERIFY(page);
     QCOMPARE(page->controller()->branchBaseSymbol(), QStringLiteral("BASE"));
     QCOMPARE(page->cards()->card(0).lines.at(0).label, QStringLiteral("Amount (branch base) (BASE)"));
+}
+
+// A figure no double holds whole is left out of its footer sum, which is
+// marked " *" with its note as the tool tip.
+void TstEconomicTradesProfit::unreadableFigureMarksItsTotal()
+{
+    h.app->server.setRoute(
+        "GET", api(kDaily),
+        FakeReply::json(QJsonObject{{"pnlPerDate", QJsonArray{QJsonObject{{"date", "2024-05-03"}, {"pnl", 1e308}, {"usdPnl", 70}},
+                                                              QJsonObject{{"date", "2024-05-04"}, {"pnl", 20}, {"usdPnl", 5}}}},
+                                    {"baseCurrencySymbol", "USD"},
+                                    {"branchBaseSymbol", "AFN"}}));
+    EconomicTradesProfitPage *page = open();
+    QVERIFY(page);
+    QCOMPARE(page->footer()->shownTexts(),
+             (QStringList{"Amount (branch base) (AFN): 75", "Amount (display) (USD): 20 *"}));
+    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    QStringList tips;
+    for (QLabel *label : page->footer()->findChildren<QLabel *>(QStringLiteral("plTotal")))
+        tips << label->toolTip();
+    QCOMPARE(tips, (QStringList{QString(), note}));
 }
 
 QTEST_MAIN(TstEconomicTradesProfit)

@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
@@ -56,6 +57,7 @@ private slots:
     void ignoringThePreviousBalance();
     void rowWithoutBaseSumsHasNoDifference();
     void switchingPerspectiveSwapsTheLines();
+    void unreadableBaseSumMarksItsTotals();
     void bodyIsReadWrappedOrBare_data();
     void bodyIsReadWrappedOrBare();
     void printsPostEveryColumn_data();
@@ -160,6 +162,25 @@ void TstForexTransactionsSummary::switchingPerspectiveSwapsTheLines()
              (QStringList{"Buy (BASE): 5,700", "Sell (BASE): 3,500", "Balance (BASE): 2,200"}));
     QVERIFY(h.app->requestBarrier());
     QCOMPARE(h.app->server.count("GET", api(kTrades)), 1);
+}
+
+// A base sum no double holds whole is left out of the footer's totals it
+// belongs to, each marked " *" with its note as the tool tip.
+void TstForexTransactionsSummary::unreadableBaseSumMarksItsTotals()
+{
+    QJsonArray answer = rows();
+    answer.replace(1, QJsonObject{{"currencySymbol", "AED"}, {"totalBuy", 5}, {"totalSell", 1},
+                                  {"totalBaseBuy", 1e308}, {"totalBaseSell", 10}, {"balance", 4}});
+    h.app->server.setRoute("GET", api(kTrades), FakeReply::json(answer));
+    ForexTransactionsSummaryPage *page = open();
+    QVERIFY(page);
+    QCOMPARE(page->footer()->shownTexts(),
+             (QStringList{"Buy (base): 3,500 *", "Sell (base): 5,710", "Balance (period): 2,200 *"}));
+    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    QStringList tips;
+    for (QLabel *label : page->footer()->findChildren<QLabel *>(QStringLiteral("plTotal")))
+        tips << label->toolTip();
+    QCOMPARE(tips, (QStringList{note, QString(), note}));
 }
 
 void TstForexTransactionsSummary::bodyIsReadWrappedOrBare_data()

@@ -214,12 +214,12 @@ void TstTomanBalanceController::totalsAndSides()
          {QJsonValue(2), QJsonArray{TomanBalanceHarness::account(31, "Box", {{2, -50}})}}});
     TomanBalancePageController *c = loaded();
     QCOMPARE(c->customerHits().size(), 2);
-    QCOMPARE(c->customersTotal(), 300.0);
-    QCOMPARE(c->banksTotal(), 1000.0);
-    QCOMPARE(c->cashesTotal(), -50.0);
-    QCOMPARE(c->grandTotal(), 1250.0);
-    QCOMPARE(c->debtorsTotal(), 1500.0);
-    QCOMPARE(c->creditorsTotal(), 250.0);
+    QCOMPARE(c->customersTotal().value(), 300.0);
+    QCOMPARE(c->banksTotal().value(), 1000.0);
+    QCOMPARE(c->cashesTotal().value(), -50.0);
+    QCOMPARE(c->grandTotal().value(), 1250.0);
+    QCOMPARE(c->debtorsTotal().value(), 1500.0);
+    QCOMPARE(c->creditorsTotal().value(), 250.0);
 }
 
 void TstTomanBalanceController::referenceRate_data()
@@ -264,7 +264,7 @@ void TstTomanBalanceController::referenceRate()
     QCOMPARE(c->hasReferenceRate(), rate.has_value());
     if (rate)
         QCOMPARE(*c->referenceRate(), *rate);
-    QCOMPARE(c->totalAtReference(), total);
+    QCOMPARE(c->totalAtReference().value(), total);
 }
 
 void TstTomanBalanceController::errorsCustomersMessageWins_data()
@@ -336,7 +336,7 @@ void TstTomanBalanceController::searchFiltersLinesOnly()
     QCOMPARE(aidsOf(c->filteredCustomers()), (QList<qint64>{1}));
     c->setSearch(QStringLiteral("nobody"));
     QVERIFY(c->filteredCustomers().isEmpty());
-    QCOMPARE(c->customersTotal(), 300.0);
+    QCOMPARE(c->customersTotal().value(), 300.0);
     QCOMPARE(c->customerHits().size(), 2);
     c->clearSearch();
     QCOMPARE(c->search(), QString());

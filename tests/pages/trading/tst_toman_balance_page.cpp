@@ -103,6 +103,7 @@ private slots:
     void failedCustomerReportLeavesOtherSections();
     void noBalancesShowsZeroInSlate();
     void searchMatchingNothing();
+    void unreadableBalanceMarksTheTotals();
     void fortyOneLinesFoldAndUnfold();
     void lineOpensStatementAndShareSendsSummary();
     void readsInBothDirections_data();
@@ -247,6 +248,32 @@ void TstTomanBalancePage::searchMatchingNothing()
     QCOMPARE(search->text(), QString());
     QCOMPARE(page->section(0)->shownCount(), 2);
     QVERIFY(!clear->isVisible());
+}
+
+// A balance no double holds whole shows the dash in its line and is left out
+// of every total it belongs to, each marked " *" with its note as tool tip.
+void TstTomanBalancePage::unreadableBalanceMarksTheTotals()
+{
+    h.customersBody = QJsonArray{TomanBalanceHarness::account(11, "Ali", {{2, 300}}),
+                                 TomanBalanceHarness::account(12, "Big", {{2, 1e308}})};
+    TomanBalancePage *page = open();
+    QVERIFY(page);
+    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    RecordCardsModel *lines = page->section(0)->model();
+    QCOMPARE(lines->rowCount(), 2);
+    QCOMPARE(lines->card(0).amount, QStringLiteral("300"));
+    QCOMPARE(lines->card(1).amount, QStringLiteral("\u2014"));
+    const QList<QLabel *> marked{page->section(0)->totalLabel(), page->heroAmount(),
+                                 page->breakdownLine(0)->valueView(), page->breakdownLine(3)->valueView(),
+                                 page->sideLine(0)->valueView(), page->sideLine(2)->valueView()};
+    for (QLabel *label : marked) {
+        QCOMPARE(label->text(), QStringLiteral("300 *"));
+        QCOMPARE(label->toolTip(), note);
+    }
+    QCOMPARE(page->sideLine(1)->valueView()->text(), QStringLiteral("0 *"));
+    QCOMPARE(page->sideLine(1)->valueView()->toolTip(), note);
+    QCOMPARE(page->breakdownLine(1)->valueView()->text(), QStringLiteral("0"));
+    QCOMPARE(page->breakdownLine(1)->valueView()->toolTip(), QString());
 }
 
 void TstTomanBalancePage::fortyOneLinesFoldAndUnfold()

@@ -11,6 +11,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/report/report_kit.h"
 #include "presentation/widgets/amount_text.h"
 
@@ -156,11 +157,12 @@ QList<ReportTotalItem> CustomerSubsidiaryController::footerTotals() const
     // The first four shown currencies; a zero sum leaves its place empty.
     for (int c = 0; c < qMin<qsizetype>(4, m_active.size()); ++c) {
         const LookupItem &currency = m_active.at(c);
-        double total = 0.0;
+        FigureTotal total;
         for (int i : m_filtered)
             total += LedgerBalances::balanceIn(m_balances.at(i), currency.id);
-        if (total != 0)
-            items.append(ReportTotalItem{currency.label, moneyText(std::abs(total)), plAmountColor(total)});
+        if (total == FigureTotal())
+            continue;
+        items.append(reportTotalItem(currency.label, total, plAmountColor(total.value())));
     }
     return items;
 }

@@ -10,13 +10,18 @@
 
 #include <cmath>
 
+// An unreadable balance has no known side: both columns show its dash.
 double debtorsDebitOf(double balance)
 {
+    if (std::isnan(balance))
+        return balance;
     return balance < 0 ? std::abs(balance) : 0.0;
 }
 
 double debtorsCreditOf(double balance)
 {
+    if (std::isnan(balance))
+        return balance;
     return balance > 0 ? balance : 0.0;
 }
 

@@ -153,9 +153,9 @@ void DebtorsCreditorsListController::applyClientFilters()
     keepSelectionInRows();
 }
 
-double DebtorsCreditorsListController::totalCredit() const
+FigureTotal DebtorsCreditorsListController::totalCredit() const
 {
-    double sum = 0.0;
+    FigureTotal sum;
     for (const DebtorsAccountRow &row : rows()) {
         for (const DebtorsCurrencyBalance &balance : row.currencies)
             sum += debtorsCreditOf(balance.balance);
@@ -163,9 +163,9 @@ double DebtorsCreditorsListController::totalCredit() const
     return sum;
 }
 
-double DebtorsCreditorsListController::totalDebit() const
+FigureTotal DebtorsCreditorsListController::totalDebit() const
 {
-    double sum = 0.0;
+    FigureTotal sum;
     for (const DebtorsAccountRow &row : rows()) {
         for (const DebtorsCurrencyBalance &balance : row.currencies)
             sum += debtorsDebitOf(balance.balance);
@@ -268,12 +268,13 @@ QList<QStringList> DebtorsCreditorsListController::printLines() const
         for (const DebtorsCurrencyTotal &total : totals) {
             const int digits = totalDigits(total);
             lines << QStringList{QString(), t.plTotal(), DebtorsScope::currencySymbol(m_currencies, total.currencyId),
-                                 moneyText(total.debit, digits), moneyText(total.credit, digits), QString()};
+                                 figureTotalText(total.debit, digits), figureTotalText(total.credit, digits),
+                                 QString()};
         }
     } else {
         const int digits = dcRoundToOf(m_currencies, m_currencyId);
-        lines << QStringList{QString(), t.plTotal(), QString(), moneyText(totalDebit(), digits),
-                             moneyText(totalCredit(), digits), QString()};
+        lines << QStringList{QString(), t.plTotal(), QString(), figureTotalText(totalDebit(), digits),
+                             figureTotalText(totalCredit(), digits), QString()};
     }
     return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/pages/debtors/common/debtors_accounts_controller.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/write/write_path.h"
 
 #include <QStringList>
@@ -11,8 +12,8 @@ class TextController;
 struct DebtorsCurrencyTotal
 {
     qint64 currencyId = 0;
-    double debit = 0.0;
-    double credit = 0.0;
+    FigureTotal debit;
+    FigureTotal credit;
 };
 
 // The branch's customer (or employee) accounts with their balances per
@@ -52,8 +53,8 @@ public:
     // Rebuilds the rows shown from the rows received.
     void applyClientFilters();
     // Over every shown balance, whatever its currency.
-    double totalCredit() const;
-    double totalDebit() const;
+    FigureTotal totalCredit() const;
+    FigureTotal totalDebit() const;
     // One entry per currency of the shown balances, in order of appearance.
     QList<DebtorsCurrencyTotal> currencyTotals() const;
     // The digits of a total: the chosen currency's while one currency shows,

@@ -10,6 +10,7 @@
 #include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
@@ -193,22 +194,25 @@ void DebtorsListPage::renderTotals()
     const DebtorsCreditorsListController *c = m_controller;
     const bool shown = c->error().isEmpty() && !c->rows().isEmpty();
     QStringList keyParts;
+    // Per entry: the currency's symbol, then each side's total and its note.
     QList<QStringList> entries;
+    const auto entry = [](const QString &symbol, const FigureTotal &debit, const FigureTotal &credit, int digits) {
+        return QStringList{symbol, figureTotalText(debit, digits), figureTotalNote(debit),
+                           figureTotalText(credit, digits), figureTotalNote(credit)};
+    };
     if (shown) {
         const QList<DebtorsCurrencyTotal> totals = c->currencyTotals();
         if (totals.size() > 1) {
-            for (const DebtorsCurrencyTotal &total : totals) {
-                const int digits = c->totalDigits(total);
-                entries << QStringList{DebtorsScope::currencySymbol(c->currencies(), total.currencyId),
-                                       moneyText(total.debit, digits), moneyText(total.credit, digits)};
-            }
+            for (const DebtorsCurrencyTotal &total : totals)
+                entries << entry(DebtorsScope::currencySymbol(c->currencies(), total.currencyId), total.debit,
+                                 total.credit, c->totalDigits(total));
         } else {
-            const int digits = dcRoundToOf(c->currencies(), c->currencyId());
-            entries << QStringList{QString(), moneyText(c->totalDebit(), digits), moneyText(c->totalCredit(), digits)};
+            entries << entry(QString(), c->totalDebit(), c->totalCredit(),
+                             dcRoundToOf(c->currencies(), c->currencyId()));
         }
     }
-    for (const QStringList &entry : std::as_const(entries))
-        keyParts << entry.join(QLatin1Char('|'));
+    for (const QStringList &line : std::as_const(entries))
+        keyParts << line.join(QLatin1Char('|'));
     const QString key = keyParts.join(QLatin1Char(';'));
     m_totals->setVisible(shown);
     if (key == m_totalsKey)
@@ -216,14 +220,18 @@ void DebtorsListPage::renderTotals()
     m_totalsKey = key;
     for (QLabel *label : totalLabels())
         delete label;
-    for (const QStringList &entry : std::as_const(entries)) {
-        if (!entry.at(0).isEmpty())
+    for (const QStringList &line : std::as_const(entries)) {
+        if (!line.at(0).isEmpty())
             m_totalsRow->layout()->addWidget(
-                debtorsListBold(entry.at(0), RecordTableModel::toneColor(CardTone::neutral), m_totalsRow));
-        m_totalsRow->layout()->addWidget(
-            debtorsListBold(ltrIsolate(entry.at(1)), RecordTableModel::toneColor(CardTone::negative), m_totalsRow));
-        m_totalsRow->layout()->addWidget(
-            debtorsListBold(ltrIsolate(entry.at(2)), RecordTableModel::toneColor(CardTone::positive), m_totalsRow));
+                debtorsListBold(line.at(0), RecordTableModel::toneColor(CardTone::neutral), m_totalsRow));
+        QLabel *debit =
+            debtorsListBold(ltrIsolate(line.at(1)), RecordTableModel::toneColor(CardTone::negative), m_totalsRow);
+        debit->setToolTip(line.at(2));
+        m_totalsRow->layout()->addWidget(debit);
+        QLabel *credit =
+            debtorsListBold(ltrIsolate(line.at(3)), RecordTableModel::toneColor(CardTone::positive), m_totalsRow);
+        credit->setToolTip(line.at(4));
+        m_totalsRow->layout()->addWidget(credit);
     }
 }
 

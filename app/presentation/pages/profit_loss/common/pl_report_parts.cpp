@@ -28,6 +28,19 @@ double plNumberOr0(const QVariantMap &row, const QString &key)
     return plNumberOf(row, key).value_or(0.0);
 }
 
+FigureTotal plTotalOf(const QList<QVariantMap> &rows, const QString &key)
+{
+    FigureTotal total;
+    for (const QVariantMap &row : rows)
+        total += plNumberOr0(row, key);
+    return total;
+}
+
+ReportTotalItem plTotalItem(const QString &label, const FigureTotal &total, const QColor &color)
+{
+    return ReportTotalItem{label, figureTotalText(total), color, figureTotalNote(total)};
+}
+
 QString plWeekdayOf(const QString &apiDate)
 {
     const QDate date = QDate::fromString(apiDate.left(10), Qt::ISODate);
@@ -125,7 +138,7 @@ PlFooterSlot::PlFooterSlot(QWidget *parent)
 void PlFooterSlot::setItems(const QList<ReportTotalItem> &items)
 {
     const auto same = [](const ReportTotalItem &a, const ReportTotalItem &b) {
-        return a.label == b.label && a.value == b.value && a.color == b.color;
+        return a.label == b.label && a.value == b.value && a.color == b.color && a.note == b.note;
     };
     if (m_set && std::equal(items.cbegin(), items.cend(), m_items.cbegin(), m_items.cend(), same))
         return;

@@ -2,6 +2,7 @@
 
 #include "core/error_hooks.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/profit_loss/profit_loss_shared.h"
 #include "presentation/shared/report/report_totals.h"
 #include "presentation/shared/report/report_filter_sheet.h"
@@ -29,6 +30,11 @@ class QVBoxLayout;
 std::optional<double> plNumberOf(const QVariantMap &row, const QString &key);
 // The same, none counted as 0.
 double plNumberOr0(const QVariantMap &row, const QString &key);
+// The rows' figures under key added up; an unreadable one is left out and
+// marks the total.
+FigureTotal plTotalOf(const QList<QVariantMap> &rows, const QString &key);
+// A signed total for a footer strip, with its mark and note.
+ReportTotalItem plTotalItem(const QString &label, const FigureTotal &total, const QColor &color);
 
 // The day of the week of a server date ("Wednesday"); empty when unreadable.
 QString plWeekdayOf(const QString &apiDate);

@@ -136,17 +136,9 @@ QCoro::Task<void> DailySoldCurrencyProfitController::writeExport(const AppLocali
     co_await std::move(download);
 }
 
-double DailySoldCurrencyProfitController::sumOf(const QList<QVariantMap> &rows, const QString &key)
+FigureTotal DailySoldCurrencyProfitController::recordsTotalProfit() const
 {
-    double sum = 0;
-    for (const QVariantMap &row : rows)
-        sum += plNumberOr0(row, key);
-    return sum;
-}
-
-double DailySoldCurrencyProfitController::recordsTotalProfit() const
-{
-    return sumOf(m_records->rows(), QStringLiteral("totalProfit"));
+    return plTotalOf(m_records->rows(), QStringLiteral("totalProfit"));
 }
 
 double DailySoldCurrencyProfitController::currencyProfit(const QVariantMap &row, qint64 currencyId)
@@ -172,27 +164,27 @@ QList<LookupItem> DailySoldCurrencyProfitController::activeCurrencies() const
     return active;
 }
 
-double DailySoldCurrencyProfitController::currencyColumnTotal(qint64 currencyId) const
+FigureTotal DailySoldCurrencyProfitController::currencyColumnTotal(qint64 currencyId) const
 {
-    double sum = 0;
+    FigureTotal sum;
     for (const QVariantMap &row : m_records->rows())
         sum += currencyProfit(row, currencyId);
     return sum;
 }
 
-double DailySoldCurrencyProfitController::sumTotalProfit() const
+FigureTotal DailySoldCurrencyProfitController::sumTotalProfit() const
 {
-    return sumOf(m_summary->rows(), QStringLiteral("totalProfit"));
+    return plTotalOf(m_summary->rows(), QStringLiteral("totalProfit"));
 }
 
-double DailySoldCurrencyProfitController::sumTotalLoss() const
+FigureTotal DailySoldCurrencyProfitController::sumTotalLoss() const
 {
-    return sumOf(m_summary->rows(), QStringLiteral("totalLoss"));
+    return plTotalOf(m_summary->rows(), QStringLiteral("totalLoss"));
 }
 
-double DailySoldCurrencyProfitController::sumNetProfit() const
+FigureTotal DailySoldCurrencyProfitController::sumNetProfit() const
 {
-    return sumOf(m_summary->rows(), QStringLiteral("netProfit"));
+    return plTotalOf(m_summary->rows(), QStringLiteral("netProfit"));
 }
 
 QString DailySoldCurrencyProfitController::filterSummary() const
@@ -212,8 +204,8 @@ DailySoldCurrencyProfitController::PrintTable DailySoldCurrencyProfitController:
             table.rows.append({systemStr(row.value(QStringLiteral("date"))), signedOf(row, "totalProfit"),
                                signedOf(row, "totalLoss"), signedOf(row, "netProfit")});
         }
-        table.rows.append({loc.plTotal(), plMoneySigned(sumTotalProfit()), plMoneySigned(sumTotalLoss()),
-                           plMoneySigned(sumNetProfit())});
+        table.rows.append({loc.plTotal(), figureTotalText(sumTotalProfit()), figureTotalText(sumTotalLoss()),
+                           figureTotalText(sumNetProfit())});
         return table;
     }
     const QList<LookupItem> active = activeCurrencies();
@@ -230,8 +222,8 @@ DailySoldCurrencyProfitController::PrintTable DailySoldCurrencyProfitController:
     }
     QStringList totals{loc.plTotal()};
     for (const LookupItem &currency : active)
-        totals << plMoneySigned(currencyColumnTotal(currency.id));
-    totals << plMoneySigned(recordsTotalProfit());
+        totals << figureTotalText(currencyColumnTotal(currency.id));
+    totals << figureTotalText(recordsTotalProfit());
     table.rows.append(totals);
     return table;
 }

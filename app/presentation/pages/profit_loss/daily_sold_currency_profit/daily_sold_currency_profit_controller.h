@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
@@ -44,16 +45,16 @@ public:
     QCoro::Task<void> printShare(const AppLocalizations &loc);
 
     QVariantMap query(std::optional<int> format = std::nullopt) const;
-    double recordsTotalProfit() const;
+    FigureTotal recordsTotalProfit() const;
     // The currencies, in their order, with a profit in some record.
     QList<LookupItem> activeCurrencies() const;
     // The profit of currency id in a record: its first entry naming that id
     // under "currencyId", "cry" or "id"; 0 without one.
     static double currencyProfit(const QVariantMap &row, qint64 currencyId);
-    double currencyColumnTotal(qint64 currencyId) const;
-    double sumTotalProfit() const;
-    double sumTotalLoss() const;
-    double sumNetProfit() const;
+    FigureTotal currencyColumnTotal(qint64 currencyId) const;
+    FigureTotal sumTotalProfit() const;
+    FigureTotal sumTotalLoss() const;
+    FigureTotal sumNetProfit() const;
     QString filterSummary() const;
     PrintTable printTable(const AppLocalizations &loc) const;
 
@@ -67,7 +68,6 @@ protected:
 private:
     QCoro::Task<void> writeExport(const AppLocalizations &loc);
     QCoro::Task<void> writePrint(const AppLocalizations &loc);
-    static double sumOf(const QList<QVariantMap> &rows, const QString &key);
 
     RowListModel<QVariantMap> *m_summary;
     RowListModel<QVariantMap> *m_records;

@@ -219,19 +219,19 @@ void DailySoldCurrencyProfitPage::render()
 
     QList<ReportTotalItem> totals;
     if (summaryShown && !summary.isEmpty()) {
-        const double profit = c->sumTotalProfit();
-        const double loss = c->sumTotalLoss();
-        const double net = c->sumNetProfit();
-        totals = {ReportTotalItem{t.profit(), plMoneySigned(profit), plAmountColor(profit)},
-                  ReportTotalItem{t.plLossTitle(), plMoneySigned(loss), plAmountColor(loss)},
-                  ReportTotalItem{t.plNet(), plMoneySigned(net), plAmountColor(net)}};
+        const FigureTotal profit = c->sumTotalProfit();
+        const FigureTotal loss = c->sumTotalLoss();
+        const FigureTotal net = c->sumNetProfit();
+        totals = {plTotalItem(t.profit(), profit, plAmountColor(profit.value())),
+                  plTotalItem(t.plLossTitle(), loss, plAmountColor(loss.value())),
+                  plTotalItem(t.plNet(), net, plAmountColor(net.value()))};
     } else if (!summaryShown && !records.isEmpty()) {
         for (const LookupItem &currency : c->activeCurrencies()) {
-            const double total = c->currencyColumnTotal(currency.id);
-            totals.append(ReportTotalItem{currency.label, plMoneySigned(total), dailySoldCurrencyColor(total)});
+            const FigureTotal total = c->currencyColumnTotal(currency.id);
+            totals.append(plTotalItem(currency.label, total, dailySoldCurrencyColor(total.value())));
         }
-        const double total = c->recordsTotalProfit();
-        totals.append(ReportTotalItem{t.plTotal(), plMoneySigned(total), plAmountColor(total)});
+        const FigureTotal total = c->recordsTotalProfit();
+        totals.append(plTotalItem(t.plTotal(), total, plAmountColor(total.value())));
     }
     m_footer->setItems(totals);
 }

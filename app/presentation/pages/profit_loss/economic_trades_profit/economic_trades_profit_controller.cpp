@@ -107,22 +107,14 @@ QCoro::Task<void> EconomicTradesProfitController::writeExport(const AppLocalizat
     co_await std::move(download);
 }
 
-double EconomicTradesProfitController::sumOf(const QString &key) const
+FigureTotal EconomicTradesProfitController::totalPnl() const
 {
-    double sum = 0;
-    for (const QVariantMap &row : m_rows->rows())
-        sum += plNumberOr0(row, key);
-    return sum;
+    return plTotalOf(m_rows->rows(), QStringLiteral("pnl"));
 }
 
-double EconomicTradesProfitController::totalPnl() const
+FigureTotal EconomicTradesProfitController::totalUsdPnl() const
 {
-    return sumOf(QStringLiteral("pnl"));
-}
-
-double EconomicTradesProfitController::totalUsdPnl() const
-{
-    return sumOf(QStringLiteral("usdPnl"));
+    return plTotalOf(m_rows->rows(), QStringLiteral("usdPnl"));
 }
 
 QString EconomicTradesProfitController::displayLabel(const AppLocalizations &loc) const

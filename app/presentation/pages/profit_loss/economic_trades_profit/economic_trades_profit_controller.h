@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
@@ -38,8 +39,8 @@ public:
     // The common query with the display currency; "groupBy" when given.
     QVariantMap query(const QString &groupBy = {}) const;
 
-    double totalPnl() const;
-    double totalUsdPnl() const;
+    FigureTotal totalPnl() const;
+    FigureTotal totalUsdPnl() const;
     QString displayLabel(const AppLocalizations &loc) const;
     QString branchLabel(const AppLocalizations &loc) const;
     QString filterSummary(const AppLocalizations &loc) const;
@@ -54,7 +55,6 @@ protected:
 
 private:
     QCoro::Task<void> writeExport(const AppLocalizations &loc);
-    double sumOf(const QString &key) const;
 
     RowListModel<QVariantMap> *m_rows;
     bool m_dailyMode = true;

@@ -93,10 +93,10 @@ void EconomicTradesProfitPage::render()
     ReportFrame::showListState(m_area, c->errorBody(), c->loading(), count > 0);
     QList<ReportTotalItem> totals;
     if (count > 0) {
-        const double usd = c->totalUsdPnl();
-        const double pnl = c->totalPnl();
-        totals = {ReportTotalItem{c->branchLabel(t), plMoneySigned(usd), plBusinessProfitColor(usd)},
-                  ReportTotalItem{c->displayLabel(t), plMoneySigned(pnl), plBusinessProfitColor(pnl)}};
+        const FigureTotal usd = c->totalUsdPnl();
+        const FigureTotal pnl = c->totalPnl();
+        totals = {plTotalItem(c->branchLabel(t), usd, plBusinessProfitColor(usd.value())),
+                  plTotalItem(c->displayLabel(t), pnl, plBusinessProfitColor(pnl.value()))};
     }
     m_footer->setItems(totals);
 }

@@ -143,9 +143,9 @@ QVariantMap ForexTransactionsSummaryController::displayRow(const QVariantMap &ro
     return shown;
 }
 
-double ForexTransactionsSummaryController::sumField(const QString &key) const
+FigureTotal ForexTransactionsSummaryController::sumField(const QString &key) const
 {
-    double sum = 0;
+    FigureTotal sum;
     for (const QVariantMap &row : m_rows)
         sum += plNumberOr0(displayRow(row), key);
     return sum;
@@ -189,7 +189,7 @@ ForexTransactionsSummaryController::printTable(const AppLocalizations &loc) cons
     const auto money = [](const QVariantMap &row, const char *key) {
         return plMoney(plNumberOf(row, QLatin1String(key)));
     };
-    const auto sum = [this](const char *key) { return plMoney(sumField(QLatin1String(key))); };
+    const auto sum = [this](const char *key) { return figureTotalText(sumField(QLatin1String(key)).magnitude()); };
     PrintTable table;
     QStringList titles;
     if (m_groupBy == currenciesVsBase) {

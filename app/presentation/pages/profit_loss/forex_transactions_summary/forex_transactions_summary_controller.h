@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
@@ -50,7 +51,7 @@ public:
     QVariantMap exportQuery() const;
     // A copy of row with the balances and base differences as shown.
     QVariantMap displayRow(const QVariantMap &row) const;
-    double sumField(const QString &key) const;
+    FigureTotal sumField(const QString &key) const;
     QString groupByLabel(const AppLocalizations &loc) const;
     QString filterSummary(const AppLocalizations &loc) const;
     PrintTable printTable(const AppLocalizations &loc) const;

@@ -153,17 +153,15 @@ void ForexTransactionsSummaryPage::render()
         const QString sym = ForexTransactionsSummaryController::baseSymbol();
         const auto bracket = [&sym](const QString &text) { return text + QStringLiteral(" (") + sym + QLatin1Char(')'); };
         if (c->groupBy() == ForexTransactionsSummaryController::currenciesVsBase) {
-            const double diff = c->sumField(QStringLiteral("baseDiff"));
-            totals = {ReportTotalItem{t.plBuyBase(), plMoney(c->sumField(QStringLiteral("totalBaseBuy"))), dcCreditColor},
-                      ReportTotalItem{t.plSellBase(), plMoney(c->sumField(QStringLiteral("totalBaseSell"))), dcDebitColor},
-                      ReportTotalItem{t.ftsBalanceRange(), plMoney(diff), plAmountColor(diff)}};
+            const FigureTotal diff = c->sumField(QStringLiteral("baseDiff"));
+            totals = {reportTotalItem(t.plBuyBase(), c->sumField(QStringLiteral("totalBaseBuy")), dcCreditColor),
+                      reportTotalItem(t.plSellBase(), c->sumField(QStringLiteral("totalBaseSell")), dcDebitColor),
+                      reportTotalItem(t.ftsBalanceRange(), diff, plAmountColor(diff.value()))};
         } else {
-            const double flip = c->sumField(QStringLiteral("baseBalanceFlip"));
-            totals = {ReportTotalItem{bracket(t.homeBuy()), plMoney(c->sumField(QStringLiteral("totalBaseSell"))),
-                                  dcCreditColor},
-                      ReportTotalItem{bracket(t.homeSell()), plMoney(c->sumField(QStringLiteral("totalBaseBuy"))),
-                                  dcDebitColor},
-                      ReportTotalItem{bracket(t.ftsBalanceSection()), plMoney(flip), plAmountColor(flip)}};
+            const FigureTotal flip = c->sumField(QStringLiteral("baseBalanceFlip"));
+            totals = {reportTotalItem(bracket(t.homeBuy()), c->sumField(QStringLiteral("totalBaseSell")), dcCreditColor),
+                      reportTotalItem(bracket(t.homeSell()), c->sumField(QStringLiteral("totalBaseBuy")), dcDebitColor),
+                      reportTotalItem(bracket(t.ftsBalanceSection()), flip, plAmountColor(flip.value()))};
         }
     }
     m_footer->setItems(totals);

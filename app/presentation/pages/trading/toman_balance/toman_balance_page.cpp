@@ -47,6 +47,13 @@ QString tbAmount(double value, int decimals = 8)
     return amountText(value, decimals);
 }
 
+// A total shows its mark, and its note as the value's tool tip.
+void tbSetTotal(TbKvLine *line, const QString &label, const FigureTotal &total, const QColor &color)
+{
+    line->set(label, figureTotalText(total, 8), color);
+    line->valueView()->setToolTip(figureTotalNote(total));
+}
+
 // The white card every summary block sits in.
 QFrame *tbCard(QWidget *parent)
 {
@@ -305,8 +312,8 @@ void TomanBalancePage::renderSummary()
 {
     const TomanBalancePageController *c = m_controller;
     const AppLocalizations &l10n = AppLocalizations::of();
-    const double grand = c->grandTotal();
-    const QColor grandColor = plAmountColor(grand);
+    const FigureTotal grand = c->grandTotal();
+    const QColor grandColor = plAmountColor(grand.value());
 
     m_hero->setStyleSheet(QStringLiteral("QFrame#tbHero { background: %1; border: 1px solid %2; border-radius: 16px; }"
                                          "QFrame#tbHero QLabel { border: none; background: transparent; }")
@@ -315,21 +322,22 @@ void TomanBalancePage::renderSummary()
     m_heroTitle->setFullText(l10n.tbGrandTotal() + itemSeparator() + c->selectedSymbol());
     m_heroTitle->setStyleSheet(
         QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(AppColors::css(AppColors::darkGrey)));
-    m_heroAmount->setText(tbAmount(grand));
+    m_heroAmount->setText(figureTotalText(grand, 8));
+    m_heroAmount->setToolTip(figureTotalNote(grand));
     m_heroAmount->setStyleSheet(QStringLiteral("color: %1; font-size: 28px; font-weight: 800;").arg(tbCss(grandColor)));
-    m_heroSide->setText(grand < 0 ? l10n.creditor() : l10n.debtor());
+    m_heroSide->setText(grand.value() < 0 ? l10n.creditor() : l10n.debtor());
     m_heroSide->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-weight: 600;").arg(tbCss(grandColor)));
 
     const auto counted = [](const QString &label, qsizetype count) {
         return label + QStringLiteral(" (") + wholeNumberText(count) + QLatin1Char(')');
     };
-    m_breakdown[0]->set(counted(l10n.tbCustomers(), c->customerHits().size()), tbAmount(c->customersTotal()),
-                        plAmountColor(c->customersTotal()));
-    m_breakdown[1]->set(counted(l10n.tbBanks(), c->bankHits().size()), tbAmount(c->banksTotal()),
-                        plAmountColor(c->banksTotal()));
-    m_breakdown[2]->set(counted(l10n.tbCashes(), c->cashHits().size()), tbAmount(c->cashesTotal()),
-                        plAmountColor(c->cashesTotal()));
-    m_breakdown[3]->set(l10n.tbGrandTotal(), tbAmount(grand), grandColor);
+    tbSetTotal(m_breakdown[0], counted(l10n.tbCustomers(), c->customerHits().size()), c->customersTotal(),
+               plAmountColor(c->customersTotal().value()));
+    tbSetTotal(m_breakdown[1], counted(l10n.tbBanks(), c->bankHits().size()), c->banksTotal(),
+               plAmountColor(c->banksTotal().value()));
+    tbSetTotal(m_breakdown[2], counted(l10n.tbCashes(), c->cashHits().size()), c->cashesTotal(),
+               plAmountColor(c->cashesTotal().value()));
+    tbSetTotal(m_breakdown[3], l10n.tbGrandTotal(), grand, grandColor);
 
     const std::optional<double> rate = c->referenceRate();
     m_noRate->setVisible(!rate);
@@ -337,13 +345,14 @@ void TomanBalancePage::renderSummary()
     m_atReferenceLine->setVisible(rate.has_value());
     if (rate) {
         m_rateLine->set(l10n.tbReferenceRate(), tbAmount(*rate, 8), plAmountColor(*rate));
-        m_atReferenceLine->set(l10n.tbInBase(CustomersScope::baseCurrencySymbol()), tbAmount(c->totalAtReference()),
-                               plAmountColor(c->totalAtReference()));
+        const FigureTotal atReference = c->totalAtReference();
+        tbSetTotal(m_atReferenceLine, l10n.tbInBase(CustomersScope::baseCurrencySymbol()), atReference,
+                   plAmountColor(atReference.value()));
     }
 
-    m_side[0]->set(l10n.tbDebtors(), tbAmount(c->debtorsTotal()), AppColors::color(AppColors::teal));
-    m_side[1]->set(l10n.tbCreditors(), tbAmount(c->creditorsTotal()), AppColors::color(AppColors::redOrange));
-    m_side[2]->set(l10n.tbNet(), tbAmount(grand), grandColor);
+    tbSetTotal(m_side[0], l10n.tbDebtors(), c->debtorsTotal(), AppColors::color(AppColors::teal));
+    tbSetTotal(m_side[1], l10n.tbCreditors(), c->creditorsTotal(), AppColors::color(AppColors::redOrange));
+    tbSetTotal(m_side[2], l10n.tbNet(), grand, grandColor);
 }
 
 void TomanBalancePage::renderSections()

@@ -16,6 +16,7 @@
 #include "presentation/widgets/utils.h"
 
 #include <QPointer>
+#include <QtNumeric>
 
 #include <algorithm>
 #include <cmath>
@@ -222,8 +223,10 @@ QList<TbBalanceHit> TomanBalancePageController::_hitsFor(const QList<TbAccount> 
         hits.append(TbBalanceHit{account.aid, account.name, balance, account.ledgerId, account.subsidiaryId});
     }
     // Equal sizes keep the report's order.
-    std::stable_sort(hits.begin(), hits.end(), [](const TbBalanceHit &a, const TbBalanceHit &b) {
-        return std::fabs(a.balance) > std::fabs(b.balance);
+    // An unreadable balance has no size: it goes last.
+    const auto size = [](double balance) { return std::isnan(balance) ? -1.0 : std::fabs(balance); };
+    std::stable_sort(hits.begin(), hits.end(), [&size](const TbBalanceHit &a, const TbBalanceHit &b) {
+        return size(a.balance) > size(b.balance);
     });
     return hits;
 }
@@ -278,32 +281,40 @@ QList<TbBalanceHit> TomanBalancePageController::filtered(const QList<TbBalanceHi
     return out;
 }
 
-double TomanBalancePageController::sumOf(const QList<TbBalanceHit> &hits)
+FigureTotal TomanBalancePageController::sumOf(const QList<TbBalanceHit> &hits)
 {
-    double sum = 0.0;
+    FigureTotal sum;
     for (const TbBalanceHit &hit : hits)
         sum += hit.balance;
     return sum;
 }
 
-double TomanBalancePageController::debtorsTotal() const
+FigureTotal TomanBalancePageController::grandTotal() const
 {
-    double sum = 0.0;
+    FigureTotal sum = customersTotal();
+    sum += banksTotal();
+    sum += cashesTotal();
+    return sum;
+}
+
+FigureTotal TomanBalancePageController::debtorsTotal() const
+{
+    FigureTotal sum;
     for (const QList<TbBalanceHit> *hits : {&m_customerHits, &m_bankHits, &m_cashHits}) {
         for (const TbBalanceHit &hit : *hits) {
-            if (hit.balance > 0)
+            if (hit.balance > 0 || std::isnan(hit.balance))
                 sum += hit.balance;
         }
     }
     return sum;
 }
 
-double TomanBalancePageController::creditorsTotal() const
+FigureTotal TomanBalancePageController::creditorsTotal() const
 {
-    double sum = 0.0;
+    FigureTotal sum;
     for (const QList<TbBalanceHit> *hits : {&m_customerHits, &m_bankHits, &m_cashHits}) {
         for (const TbBalanceHit &hit : *hits) {
-            if (hit.balance < 0)
+            if (hit.balance < 0 || std::isnan(hit.balance))
                 sum += std::fabs(hit.balance);
         }
     }
@@ -353,19 +364,25 @@ std::optional<double> TomanBalancePageController::referenceRate() const
     return row->sign == 1 ? 1.0 / rate : rate;
 }
 
-double TomanBalancePageController::totalAtReference() const
+FigureTotal TomanBalancePageController::totalAtReference() const
 {
     if (!m_selectedCurrencyId)
-        return 0.0;
+        return {};
+    const FigureTotal grand = grandTotal();
     if (selectedIsBase())
-        return grandTotal();
+        return grand;
     const RemittDefaultRate *row = _rateRowFor(*m_selectedCurrencyId);
     if (!row)
-        return 0.0;
+        return {};
     const double rate = rowRate(*row);
     if (!(rate > 0))
-        return 0.0;
-    return row->sign == 1 ? grandTotal() / rate : grandTotal() * rate;
+        return {};
+    // The converted total keeps the marks of the one it converts.
+    FigureTotal converted;
+    converted += row->sign == 1 ? grand.value() / rate : grand.value() * rate;
+    for (int i = 0; i < grand.leftOut(); ++i)
+        converted += qQNaN();
+    return converted;
 }
 
 std::optional<LookupItem> TomanBalancePageController::selectedCurrency() const
@@ -381,8 +398,8 @@ QString TomanBalancePageController::selectedSymbol() const
 
 QString TomanBalancePageController::shareText(const AppLocalizations &l10n) const
 {
-    const auto counted = [](const QString &label, double total, qsizetype count) {
-        return label + QStringLiteral(": ") + moneyText(total) + QStringLiteral(" (") + QString::number(count)
+    const auto counted = [](const QString &label, const FigureTotal &total, qsizetype count) {
+        return label + QStringLiteral(": ") + figureTotalText(total) + QStringLiteral(" (") + QString::number(count)
                + QLatin1Char(')');
     };
     QStringList lines{
@@ -392,13 +409,13 @@ QString TomanBalancePageController::shareText(const AppLocalizations &l10n) cons
         counted(l10n.tbCustomers(), customersTotal(), m_customerHits.size()),
         counted(l10n.tbBanks(), banksTotal(), m_bankHits.size()),
         counted(l10n.tbCashes(), cashesTotal(), m_cashHits.size()),
-        l10n.tbGrandTotal() + QStringLiteral(": ") + moneyText(grandTotal()),
-        l10n.tbDebtors() + QStringLiteral(": ") + moneyText(debtorsTotal()),
-        l10n.tbCreditors() + QStringLiteral(": ") + moneyText(creditorsTotal()),
+        l10n.tbGrandTotal() + QStringLiteral(": ") + figureTotalText(grandTotal()),
+        l10n.tbDebtors() + QStringLiteral(": ") + figureTotalText(debtorsTotal()),
+        l10n.tbCreditors() + QStringLiteral(": ") + figureTotalText(creditorsTotal()),
     };
     if (const std::optional<double> rate = referenceRate()) {
         lines << l10n.tbReferenceRate() + QStringLiteral(": ") + QString::number(*rate, 'f', 8);
-        lines << l10n.tbAtReference() + QStringLiteral(": ") + moneyText(totalAtReference()) + QStringLiteral(" (")
+        lines << l10n.tbAtReference() + QStringLiteral(": ") + figureTotalText(totalAtReference()) + QStringLiteral(" (")
                      + l10n.tbInBase(CustomersScope::baseCurrencySymbol()) + QLatin1Char(')');
     } else {
         lines << l10n.tbNoRate();

@@ -2,6 +2,7 @@
 
 #include "core/navigation/page_controller.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/remittances/remittance_default_rate.h"
 
 #include <QCoro/QCoroTask>
@@ -92,20 +93,22 @@ public:
     QList<TbBalanceHit> filteredBanks() const { return filtered(m_bankHits); }
     QList<TbBalanceHit> filteredCashes() const { return filtered(m_cashHits); }
 
-    // Totals are of all lines, whatever the search.
-    double customersTotal() const { return sumOf(m_customerHits); }
-    double banksTotal() const { return sumOf(m_bankHits); }
-    double cashesTotal() const { return sumOf(m_cashHits); }
-    double grandTotal() const { return customersTotal() + banksTotal() + cashesTotal(); }
-    double debtorsTotal() const;
-    double creditorsTotal() const;
+    // Totals are of all lines, whatever the search; an unreadable balance is
+    // left out of them and marks them.
+    FigureTotal customersTotal() const { return sumOf(m_customerHits); }
+    FigureTotal banksTotal() const { return sumOf(m_bankHits); }
+    FigureTotal cashesTotal() const { return sumOf(m_cashHits); }
+    FigureTotal grandTotal() const;
+    // An unreadable balance has no known side: both are marked.
+    FigureTotal debtorsTotal() const;
+    FigureTotal creditorsTotal() const;
     std::optional<double> referenceRate() const;
     bool hasReferenceRate() const { return referenceRate().has_value(); }
-    double totalAtReference() const;
+    FigureTotal totalAtReference() const;
     std::optional<LookupItem> selectedCurrency() const;
     QString selectedSymbol() const;
 
-    static double sumOf(const QList<TbBalanceHit> &hits);
+    static FigureTotal sumOf(const QList<TbBalanceHit> &hits);
 
 private:
     QCoro::Task<void> _loadCustomers(qint64 periodId);

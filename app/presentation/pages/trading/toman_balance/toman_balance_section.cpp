@@ -102,11 +102,12 @@ void TomanBalanceSection::setLines(const QList<TbBalanceHit> &hits, const QStrin
 {
     const AppLocalizations &l10n = AppLocalizations::of();
     const int count = int(hits.size());
-    const double total = TomanBalancePageController::sumOf(hits);
+    const FigureTotal total = TomanBalancePageController::sumOf(hits);
     m_title->setText(m_titleText + itemSeparator() + l10n.tbAccountsCount(count));
-    m_total->setText(amountText(total, 8));
+    m_total->setText(figureTotalText(total, 8));
+    m_total->setToolTip(figureTotalNote(total));
     m_total->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 700;")
-                               .arg(tbSectionColorCss(plAmountColor(total))));
+                               .arg(tbSectionColorCss(plAmountColor(total.value()))));
 
     const int folded = TomanBalancePageController::kFoldedLines;
     m_shown = showAll ? hits : hits.mid(0, folded);

@@ -2,6 +2,7 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/plain_label.h"
@@ -35,11 +36,13 @@ AllocationTotalsRow::AllocationTotalsRow(const AppLocalizations &loc, QWidget *p
     m_remain->setFont(heavy);
     m_remain->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::primaryBlue)));
     line->addWidget(m_remain);
-    setValues(0, 0);
+    setValues({}, {});
 }
 
-void AllocationTotalsRow::setValues(double total, double remain)
+void AllocationTotalsRow::setValues(const FigureTotal &total, const FigureTotal &remain)
 {
-    m_total->setText(figuresLine({{allocationTotalCaption(m_loc), moneyText(total)}}));
-    m_remain->setText(figuresLine({{m_loc.tfRemain(), moneyText(remain)}}));
+    m_total->setText(figuresLine({{allocationTotalCaption(m_loc), figureTotalText(total)}}));
+    m_total->setToolTip(figureTotalNote(total));
+    m_remain->setText(figuresLine({{m_loc.tfRemain(), figureTotalText(remain)}}));
+    m_remain->setToolTip(figureTotalNote(remain));
 }

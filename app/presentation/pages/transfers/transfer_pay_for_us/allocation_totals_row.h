@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class AppLocalizations;
+class FigureTotal;
 class QLabel;
 
 // The allocation rows' total and what remains of the order's amount (may be
@@ -13,7 +14,7 @@ class AllocationTotalsRow : public QFrame
 public:
     explicit AllocationTotalsRow(const AppLocalizations &loc, QWidget *parent = nullptr);
 
-    void setValues(double total, double remain);
+    void setValues(const FigureTotal &total, const FigureTotal &remain);
     QLabel *totalLabel() const { return m_total; }
     QLabel *remainLabel() const { return m_remain; }
 

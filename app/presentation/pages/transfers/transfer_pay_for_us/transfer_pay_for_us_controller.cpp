@@ -49,17 +49,22 @@ QList<TextController *> TransferPayForUsController::orderFields() const
     return {amount, remark, creditorFee, creditorCost, debtorFee, debtorCost};
 }
 
-double TransferPayForUsController::rowsTotal() const
+FigureTotal TransferPayForUsController::rowsTotal() const
 {
-    double total = 0;
+    FigureTotal total;
     for (const TfAllocationRow &row : m_rows)
         total += row.amount;
     return total;
 }
 
-double TransferPayForUsController::remain() const
+FigureTotal TransferPayForUsController::remain() const
 {
-    return tradeParseDouble(amount->text()) - rowsTotal();
+    // Each row taken away on its own, so an unreadable one marks what remains.
+    FigureTotal left;
+    left += tradeParseDouble(amount->text());
+    for (const TfAllocationRow &row : m_rows)
+        left += -row.amount;
+    return left;
 }
 
 void TransferPayForUsController::prefill()

@@ -2,6 +2,7 @@
 
 #include "presentation/pages/transfers/common/transfer_voucher_form_controller.h"
 #include "presentation/pages/transfers/transfer_pay_for_us/tf_allocation_row.h"
+#include "presentation/shared/money/figure_total.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -43,9 +44,9 @@ public:
     std::optional<qint64> status() const { return m_status; }
     bool recipientFromRequest() const { return m_recipientFromRequest; }
     const QList<TfAllocationRow> &rows() const { return m_rows; }
-    double rowsTotal() const;
+    FigureTotal rowsTotal() const;
     // The amount less the rows; may be negative.
-    double remain() const;
+    FigureTotal remain() const;
 
     void setCurrency(std::optional<qint64> id);
     void setPayer(std::optional<qint64> id);
