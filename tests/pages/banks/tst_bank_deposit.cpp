@@ -405,7 +405,7 @@ void TstBankDeposit::deleteThenNew()
     QVERIFY(remove);
     sheet_test::answerConfirm(true);
     QTest::mouseClick(remove->button(), Qt::LeftButton);
-    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Bank account deleted")});
+    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Voucher deleted")});
     QCOMPARE(m_app->server.count("DELETE", api(kCollection + QStringLiteral("/25"))), 1);
     QCOMPARE(m_controller->id(), std::nullopt);
     QCOMPARE(m_controller->bankAid(), std::nullopt);

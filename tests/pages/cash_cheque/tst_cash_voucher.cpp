@@ -760,7 +760,7 @@ void TstCashVoucher::deleteAsksOnceAndClears()
     auto *dialog = sheet_test::waitFor<ConfirmDialog>();
     QVERIFY(dialog);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Bank account deleted")});
+    QTRY_COMPARE(snacks(), QStringList{QStringLiteral("Voucher deleted")});
     QCOMPARE(m_app->server.count("DELETE", api(QStringLiteral("/pay-cashes/15"))), 1);
     QVERIFY(!sheet_test::isOpen<ConfirmDialog>());
     QCOMPARE(m_controller->id(), std::nullopt);

@@ -668,9 +668,10 @@ void TestSplashLogin::failedSignInKeepsTheForm_data()
     QTest::newRow("server message") << 0 << FakeReply::json(QJsonObject{{"message", "Wrong password"}}, 401)
                                     << QStringLiteral("Wrong password");
     QTest::newRow("blank server message") << 0 << FakeReply::json(QJsonObject{{"message", "   "}}, 401) << fallback;
+    // A page is never the message: its status's own words are.
     QTest::newRow("500 with html")
         << 0 << FakeReply::raw("<html><body><h1>Internal Server Error</h1></body></html>", 500, "text/html")
-        << fallback;
+        << QStringLiteral("The server answered with error 500.");
     QTest::newRow("connection dropped") << 1 << FakeReply::dropConnection() << QString();
     QTest::newRow("server down") << 2 << FakeReply() << QString();
     QTest::newRow("307 to another server") << 3 << FakeReply() << QString();

@@ -710,7 +710,7 @@ void TstTransferToAccount::deleteFollowsItsPermission()
         return;
     }
     QTRY_COMPARE(m_app->server.requests("DELETE", byId(57)).size(), 1);
-    QTRY_VERIFY(snacks().contains(QStringLiteral("Bank account deleted")));
+    QTRY_VERIFY(snacks().contains(QStringLiteral("Voucher deleted")));
     QVERIFY(!m_page->controller()->isEdit());
 }
 

@@ -226,11 +226,11 @@ void DebtorsListPage::renderTotals()
                 debtorsListBold(line.at(0), RecordTableModel::toneColor(CardTone::neutral), m_totalsRow));
         QLabel *debit =
             debtorsListBold(ltrIsolate(line.at(1)), RecordTableModel::toneColor(CardTone::negative), m_totalsRow);
-        debit->setToolTip(line.at(2));
+        debit->setToolTip(plainToolTip(line.at(2)));
         m_totalsRow->layout()->addWidget(debit);
         QLabel *credit =
             debtorsListBold(ltrIsolate(line.at(3)), RecordTableModel::toneColor(CardTone::positive), m_totalsRow);
-        credit->setToolTip(line.at(4));
+        credit->setToolTip(plainToolTip(line.at(4)));
         m_totalsRow->layout()->addWidget(credit);
     }
 }
