@@ -176,6 +176,8 @@ struct Subject
     bool judged = false;
     // The page said the outcome is unknown; none: in a snack bar.
     std::function<bool()> toldUnknown;
+    // Text the request's body carries: what the press typed (none: not read).
+    QByteArray sentHas;
 };
 
 const QString kCurrencies = api("/currencies");
@@ -695,6 +697,7 @@ Subject TstWritePathPages::registerSubject(const QString &write)
         };
         s.method = "POST";
         s.path = kGroups;
+        s.sentHas = "Gold";
         s.lookUp = kGroups;
         s.doneOnServer = [this] {
             m_app->server.setRoute("GET", kGroups,
@@ -878,6 +881,7 @@ Subject TstWritePathPages::registerSubject(const QString &write)
         };
         s.method = "POST";
         s.path = kCustomerBanks;
+        s.sentHas = "Kabul Bank";
         s.lookUp = kCustomerBanks;
         s.doneOnServer = [this] {
             m_app->server.setRoute("GET", kCustomerBanks,
@@ -1704,6 +1708,10 @@ void TstWritePathPages::secondPressSendsNothing()
     s.press();
     QTRY_COMPARE(held.caught(), 1);
     QVERIFY(s.busy());
+    if (!s.sentHas.isEmpty()) {
+        const QByteArray sent = server.requests(s.method, s.path).value(0).body;
+        QVERIFY2(sent.contains(s.sentHas), sent.constData());
+    }
     s.press();
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(server.count(s.method, s.path), 1);
