@@ -91,6 +91,7 @@ private slots:
     void typeFilterOffersTheLabelledTypes();
     void openVoucher_data();
     void openVoucher();
+    void unreadableRecordNumberShowsAsSentAndOpensNothing();
     void pdfExportAndPrint();
     void emptyResult();
     void readOnlyUserSeesOnlyOutputs();
@@ -622,6 +623,25 @@ void TstDocumentReview::openVoucher()
     QTRY_COMPARE(h.app->server.count("POST", searchPath), searches + 1);
     QTRY_VERIFY(!c->searching());
     QCOMPARE(Router::instance().currentPage(), page);
+}
+
+void TstDocumentReview::unreadableRecordNumberShowsAsSentAndOpensNothing()
+{
+    // Both numbers beyond what a whole number holds: never shown or opened as 0.
+    serveRows(QJsonArray{line(1, "99999999999999999999", {{"regType", 3}, {"regSanad", "99999999999999999999"}})});
+    DocumentReviewPage *page = open();
+    QVERIFY(page);
+    const AppLocalizations &t = AppLocalizations::of();
+    QCOMPARE(page->cardAt(rowOf(page, 0)).title, t.voucherLabel() + QStringLiteral(" 99999999999999999999"));
+    // The line, then the whole document (the same note again stays unrepeated).
+    for (const int lineIndex : {0, -1}) {
+        sheet_test::tapRow(page->listArea(), rowOf(page, 0, lineIndex));
+        QVERIFY(press(page->chip(QStringLiteral("open"))));
+        QVERIFY(h.app->requestBarrier());
+        QTRY_VERIFY(h.snacks().contains(t.drOpenUnavailable()));
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(Router::instance().currentPage(), page);
+    }
 }
 
 void TstDocumentReview::pdfExportAndPrint()

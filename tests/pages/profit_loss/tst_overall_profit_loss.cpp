@@ -67,6 +67,7 @@ private slots:
     void rangeFromArguments_data();
     void rangeFromArguments();
     void readsSectionsAndNets();
+    void unreadableSectionTotalMarksTheNet();
     void withoutSectionsShowsTheEmptyBodyAndFooter();
     void failedReloadShowsTheError();
     void printRows();
@@ -167,6 +168,26 @@ void TstOverallProfitLoss::readsSectionsAndNets()
     QCOMPARE(totals.size(), 2);
     QVERIFY2(totals.at(0).contains(t.plSummaryNet()) && totals.at(0).contains("200 Cr"), qPrintable(totals.at(0)));
     QVERIFY2(totals.at(1).contains(t.plNet()) && totals.at(1).contains(">0<"), qPrintable(totals.at(1)));
+}
+
+// A section total no double holds whole is left out of income plus expenses,
+// which is marked " *" with its note as the tool tip.
+void TstOverallProfitLoss::unreadableSectionTotalMarksTheNet()
+{
+    QJsonObject body = report();
+    body.insert("income", QJsonObject{{"total", 1e308}, {"items", QJsonArray{}}});
+    h.app->server.setRoute("GET", api(kReport), FakeReply::json(body));
+    OverallProfitLossPage *page = open();
+    QVERIFY(page);
+    QTRY_VERIFY(page->footer());
+    const QList<QWidget *> labels = page->footer()->findChildren<QWidget *>(QStringLiteral("plTotal"));
+    const QStringList totals = texts(labels);
+    QCOMPARE(totals.size(), 2);
+    QVERIFY2(totals.at(1).contains(">1,500 * Dr<"), qPrintable(totals.at(1)));
+    QVERIFY2(labels.at(1)->toolTip().contains(
+                 QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.")),
+             qPrintable(labels.at(1)->toolTip()));
+    QCOMPARE(labels.at(0)->toolTip(), QString());
 }
 
 void TstOverallProfitLoss::withoutSectionsShowsTheEmptyBodyAndFooter()

@@ -56,6 +56,7 @@ private slots:
     void rangeLimit_data();
     void rangeLimit();
     void rowsAndSums();
+    void unreadableFigureMarksItsTotal();
     void withoutDetailsRowsDoNothing();
     void rowOpensTheOverallReport_data();
     void rowOpensTheOverallReport();
@@ -142,10 +143,10 @@ void TstPeriodicProfitLoss::rowsAndSums()
     const AppLocalizations &t = AppLocalizations::of();
     PeriodicProfitLossController *c = page->controller();
     QCOMPARE(page->cards()->rowCount(), 3);
-    QCOMPARE(c->incomeTotal(), 25.0);
-    QCOMPARE(c->expensesTotal(), 1.0);
+    QCOMPARE(c->incomeTotal(), FigureTotal() += 25.0);
+    QCOMPARE(c->expensesTotal(), FigureTotal() += 1.0);
     // The rows' own results, not income plus expenses.
-    QCOMPARE(c->netTotal(), -60.0);
+    QCOMPARE(c->netTotal(), FigureTotal() += -60.0);
 
     const RecordCard may = page->cards()->card(0);
     const auto shown = [](const char *date) { return CalendarPrefs::displayApiDate(QString::fromLatin1(date)); };
@@ -187,6 +188,37 @@ void TstPeriodicProfitLoss::rowsAndSums()
     QCOMPARE(may.lines.size(), 3);
     QCOMPARE(may.lines.at(2).value, t.plFromDrilldown());
     QVERIFY(may.tappable);
+}
+
+// A figure no double holds whole is left out of its footer sum, which is
+// marked " *" with its note as the tool tip; the other sums stay plain.
+void TstPeriodicProfitLoss::unreadableFigureMarksItsTotal()
+{
+    h.app->server.setRoute(
+        "GET", api(kReport),
+        FakeReply::json(QJsonObject{{"records", QJsonArray{
+            QJsonObject{{"fromDate", "2024-05-01"}, {"toDate", "2024-05-31"},
+                        {"income", QJsonObject{{"totalAmount", 1e308}}}, {"expenses", -2}, {"netProfitLoss", 10}},
+            QJsonObject{{"fromDate", "2024-06-01"}, {"toDate", "2024-06-30"},
+                        {"income", 12.5}, {"expenses", -3}, {"netProfitLoss", 40}}}}}));
+    PeriodicProfitLossPage *page = open(ProfitLossRoutes::monthlyPl);
+    QVERIFY(page);
+    QTRY_VERIFY(page->footer());
+    QStringList totals;
+    QStringList tips;
+    for (QLabel *label : page->footer()->findChildren<QLabel *>(QStringLiteral("plTotal"))) {
+        totals << label->text();
+        tips << label->toolTip();
+    }
+    QCOMPARE(totals.size(), 3);
+    QVERIFY2(totals.at(0).contains(">12.5 *<"), qPrintable(totals.at(0)));
+    QVERIFY2(totals.at(1).contains(">5<"), qPrintable(totals.at(1)));
+    QVERIFY2(totals.at(2).contains(">50<"), qPrintable(totals.at(2)));
+    QVERIFY2(tips.at(0).contains(
+                 QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.")),
+             qPrintable(tips.at(0)));
+    QCOMPARE(tips.at(1), QString());
+    QCOMPARE(tips.at(2), QString());
 }
 
 void TstPeriodicProfitLoss::withoutDetailsRowsDoNothing()

@@ -412,10 +412,12 @@ QCoro::Task<void> DocumentReviewController::openSelected(const AppLocalizations 
         co_return;
     }
     const int type = line ? int(intOf(line->value(QStringLiteral("regType")))) : group->regType();
-    const qint64 number = line ? intOf(line->value(QStringLiteral("regSanad"))) : group->regSanad();
+    // A number that cannot be read is no record to open (it would read as 0).
+    const QVariantMap source = line ? *line : firstOf(group->rows);
+    const std::optional<qint64> number = systemInt(source.value(QStringLiteral("regSanad")));
     QPointer<DocumentReviewController> self(this);
-    if (isOpenable(type)) {
-        QCoro::Task<bool> open = ReportKit::openVoucherByRegType(number, type);
+    if (isOpenable(type) && number && *number > 0) {
+        QCoro::Task<bool> open = ReportKit::openVoucherByRegType(*number, type);
         const bool opened = co_await std::move(open);
         if (!self)
             co_return;

@@ -101,6 +101,14 @@ double OverallProfitLossController::expensesTotal() const
     return totalOf(kOverallExpenses);
 }
 
+FigureTotal OverallProfitLossController::sumCheck() const
+{
+    FigureTotal sum;
+    sum += incomeTotal();
+    sum += expensesTotal();
+    return sum;
+}
+
 double OverallProfitLossController::netProfitLoss() const
 {
     return m_data ? overallAmountOf(m_data->value(QStringLiteral("netProfitLoss"))).value_or(0.0) : 0.0;

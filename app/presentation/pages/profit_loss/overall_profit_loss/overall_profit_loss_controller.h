@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/report/report_controller.h"
 
 #include <QCoro/QCoroTask>
@@ -37,7 +38,8 @@ public:
     QList<QVariantMap> fcryItems() const;
     double incomeTotal() const;
     double expensesTotal() const;
-    double sumCheck() const { return incomeTotal() + expensesTotal(); }
+    // Income and expenses added up; an unreadable one is left out and marks it.
+    FigureTotal sumCheck() const;
     double netProfitLoss() const;
     bool isEmpty() const;
 

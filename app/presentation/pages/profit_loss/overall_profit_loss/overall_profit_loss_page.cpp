@@ -135,9 +135,14 @@ void OverallProfitLossPage::render()
     if (hasReport) {
         const AppLocalizations &t = AppLocalizations::of();
         const double net = c->netProfitLoss();
-        const double sum = c->sumCheck();
+        const FigureTotal sum = c->sumCheck();
+        // The size with its side, as the net beside it; an unreadable figure marks it.
+        const QString side = sum.value() > 0   ? QLatin1Char(' ') + t.plDebtorShort()
+                             : sum.value() < 0 ? QLatin1Char(' ') + t.plCreditorShort()
+                                               : QString();
         footer = reportFooterTotals({{t.plSummaryNet(), plMoneyDc(net, t), plAmountColor(net)},
-                                 {t.plNet(), plMoneyDc(sum, t), plAmountColor(sum)}});
+                                     {t.plNet(), figureTotalText(sum.magnitude()) + side, plAmountColor(sum.value()),
+                                      figureTotalNote(sum)}});
     }
     plReplaceFooter(m_footerSlot, m_footer, footer);
 }

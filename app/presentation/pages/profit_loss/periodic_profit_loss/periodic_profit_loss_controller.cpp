@@ -119,25 +119,26 @@ double PeriodicProfitLossController::netOf(const QVariantMap &row)
     return number.isValid() ? number.toDouble() : 0.0;
 }
 
-double PeriodicProfitLossController::sum(const std::function<double(const QVariantMap &)> &of) const
+// A figure that cannot be read (NaN) is left out and marks the total.
+FigureTotal PeriodicProfitLossController::sum(const std::function<double(const QVariantMap &)> &of) const
 {
-    double total = 0.0;
+    FigureTotal total;
     for (const QVariantMap &row : m_records->rows())
         total += of(row);
     return total;
 }
 
-double PeriodicProfitLossController::incomeTotal() const
+FigureTotal PeriodicProfitLossController::incomeTotal() const
 {
     return sum([](const QVariantMap &row) { return sectionAmount(row, QStringLiteral("income")); });
 }
 
-double PeriodicProfitLossController::expensesTotal() const
+FigureTotal PeriodicProfitLossController::expensesTotal() const
 {
     return sum([](const QVariantMap &row) { return sectionAmount(row, QStringLiteral("expenses")); });
 }
 
-double PeriodicProfitLossController::netTotal() const
+FigureTotal PeriodicProfitLossController::netTotal() const
 {
     return sum(&PeriodicProfitLossController::netOf);
 }

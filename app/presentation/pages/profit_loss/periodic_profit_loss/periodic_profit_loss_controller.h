@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
@@ -40,10 +41,10 @@ public:
     QString filterSummary(const AppLocalizations &loc) const;
     QVariantMap loadQuery() const;
 
-    double incomeTotal() const;
-    double expensesTotal() const;
+    FigureTotal incomeTotal() const;
+    FigureTotal expensesTotal() const;
     // The sum of the rows' own results, not income plus expenses.
-    double netTotal() const;
+    FigureTotal netTotal() const;
 
     // A row's "income" or "expenses": the number, or a map's "totalAmount";
     // 0 when missing or unreadable.
@@ -57,7 +58,7 @@ protected:
     void showFailure() override;
 
 private:
-    double sum(const std::function<double(const QVariantMap &)> &of) const;
+    FigureTotal sum(const std::function<double(const QVariantMap &)> &of) const;
 
     const QString m_grouping;
     RowListModel<QVariantMap> *m_records;

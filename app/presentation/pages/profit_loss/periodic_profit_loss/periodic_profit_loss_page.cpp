@@ -109,9 +109,14 @@ void PeriodicProfitLossPage::render()
     QWidget *footer = nullptr;
     if (count > 0) {
         const AppLocalizations &t = AppLocalizations::of();
-        const double income = c->incomeTotal();
-        const double expenses = c->expensesTotal();
-        const double net = c->netTotal();
+        const FigureTotal income = c->incomeTotal();
+        const FigureTotal expenses = c->expensesTotal();
+        const FigureTotal net = c->netTotal();
+        // Sizes, coloured by sign; an unreadable figure marks its total.
+        const auto item = [](const QString &label, const FigureTotal &total) {
+            return ReportTotalItem{label, figureTotalText(total.magnitude()), plAmountColor(total.value()),
+                                   figureTotalNote(total)};
+        };
         footer = new QWidget;
         footer->setObjectName(QStringLiteral("periodicPlFooter"));
         auto *row = new QHBoxLayout(footer);
@@ -122,9 +127,8 @@ void PeriodicProfitLossPage::render()
         chipBox->setContentsMargins(12, 6, 12, 6);
         chipBox->addWidget(plCountChip(t, count));
         row->addWidget(chip);
-        row->addWidget(reportFooterTotals({{t.plIncome(), plMoney(income), plAmountColor(income)},
-                                       {t.plExpenses(), plMoney(expenses), plAmountColor(expenses)},
-                                       {t.plNet(), plMoney(net), plAmountColor(net)}}),
+        row->addWidget(reportFooterTotals({item(t.plIncome(), income), item(t.plExpenses(), expenses),
+                                           item(t.plNet(), net)}),
                        1);
     }
     plReplaceFooter(m_footerSlot, m_footer, footer);

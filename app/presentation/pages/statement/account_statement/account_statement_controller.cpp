@@ -24,6 +24,16 @@
 #include <algorithm>
 
 namespace {
+// The server's own text when its record number cannot be read, never 0.
+QString lineNumberText(const StatementLine &line, bool localDigits)
+{
+    const QVariant value = line.row().value(QStringLiteral("regSanad"));
+    const std::optional<qint64> number = systemInt(value);
+    if (!number)
+        return systemStr(value);
+    return localDigits ? wholeNumberText(*number) : QString::number(*number);
+}
+
 QVariant noneOr(const std::optional<qint64> &value)
 {
     return value ? QVariant(*value) : QVariant::fromValue(nullptr);
@@ -370,7 +380,7 @@ void AccountStatementController::takeLines(QList<QVariantMap> rows)
         }
         facts.currencyKey = *found;
         facts.haystack = line.description().toLower() + kApart + line.secretDesc().toLower() + kApart
-            + QString::number(line.regSanad()) + kApart + line.number().toLower() + kApart
+            + lineNumberText(line, false) + kApart + line.number().toLower() + kApart
             + line.regTypeDesc().toLower() + kApart + plainNumber(facts.debit) + kApart + plainNumber(facts.credit);
         m_days.append(StatementLine::dayOf(systemStr(line.row().value(QStringLiteral("date")))));
         times.append(line.time());
@@ -623,7 +633,7 @@ QCoro::Task<void> AccountStatementController::markOk(bool audited)
         const std::optional<QVariant> balance = line.balanceToSend();
         if (!balance) {
             const QString type = line.regTypeDesc().isEmpty() ? t.stDocType() : line.regTypeDesc();
-            Utils::showSnackBar(t.figureNotSent(type + QStringLiteral(" #") + wholeNumberText(line.regSanad())),
+            Utils::showSnackBar(t.figureNotSent(type + QStringLiteral(" #") + lineNumberText(line, true)),
                                 SnackBarType::error);
             co_return;
         }
@@ -706,7 +716,7 @@ QList<QStringList> AccountStatementController::printRows(const AppLocalizations 
         const qint64 currency = line.currencyId();
         const QString date = line.date();
         const std::optional<QDateTime> parsed = CalendarPrefs::parseApiDate(date);
-        QStringList cells{line.regTypeDesc(), QString::number(line.regSanad()),
+        QStringList cells{line.regTypeDesc(), lineNumberText(line, false),
                           parsed ? CalendarPrefs::formatDate(*parsed) : date, line.time(), line.description()};
         if (m_showSecret)
             cells << line.secretDesc();

@@ -48,8 +48,17 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "core/json/system_map.h"
+
 namespace {
 using Controller = AccountStatementController;
+
+// A record number the server wrote beyond what can be read shows as it came, never as 0.
+QString statementNumberText(const QVariant &value)
+{
+    const std::optional<qint64> number = systemInt(value);
+    return number ? wholeNumberText(*number) : systemStr(value);
+}
 
 // A colour over white, opaque, so the table's alternate rows do not show through.
 QColor tintOf(QRgb color, double opacity)
@@ -381,7 +390,7 @@ RecordCard AccountStatementPage::cardAt(int row) const
     card.kind = RecordCard::Kind::card;
     const QString type = line.regTypeDesc().isEmpty() ? t.stDocType() : line.regTypeDesc();
     card.title = (c->selectionMode() ? (selected ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ")) : QString())
-        + type + QStringLiteral(" #") + wholeNumberText(line.regSanad());
+        + type + QStringLiteral(" #") + statementNumberText(line.row().value(QStringLiteral("regSanad")));
     // A line always stands under its day's header, which carries the date.
     card.subtitle = CalendarPrefs::localeDigits(line.time()).trimmed();
     card.subtitleLeftToRight = true;
