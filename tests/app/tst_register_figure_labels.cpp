@@ -4,6 +4,7 @@
 // as the same label given room. Its figures end in 0 and in 8, whose Persian
 // digits are the narrowest and among the widest.
 
+#include "app_language.h"
 #include "app_routes.h"
 #include "core/navigation/router.h"
 #include "l10n/localization_scope.h"
@@ -66,14 +67,6 @@ QVariant routeArguments(const QString &route)
     if (route == StatementRoutes::accountStatement)
         return QVariantMap{{QStringLiteral("accountId"), 3101}, {QStringLiteral("accountName"), QStringLiteral("Ali Rezaei")}};
     return {};
-}
-
-void useLanguage(const QString &language)
-{
-    const bool persian = language == QLatin1String("fa");
-    LocalizationScope::instance()->setLocale(language);
-    QGuiApplication::setLayoutDirection(persian ? Qt::RightToLeft : Qt::LeftToRight);
-    QLocale::setDefault(QLocale(persian ? QStringLiteral("fa_IR") : QStringLiteral("en_US")));
 }
 
 // A figure of the fixtures made to end in the digit: its whole part and the digit after it.
@@ -237,7 +230,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QSize, window);
         QFETCH(int, lastDigit);
-        useLanguage(language);
+        app_language::show(language);
         AppThemes::appTheme(QLocale(language)).applyTo(*qApp);
         serveFiguresEndingIn(m_app->server, lastDigit);
         m_root.resize(window);
