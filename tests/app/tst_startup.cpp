@@ -5,6 +5,7 @@
 #include "core/navigation/router.h"
 #include "core/session/session_store.h"
 #include "event_barrier.h"
+#include "rendered_contrast.h"
 #include "fake_plugins.h"
 #include "kovra_app_controller.h"
 #include "presentation/pages/shell/splash/splash_page_controller.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QPointer>
 #include <QStackedWidget>
@@ -101,6 +103,7 @@ private slots:
     void runsTheStepsInOrder();
     void storedLanguageIsInPlaceBeforeTheFirstPage();
     void stopsWhenAnAwaitedStepFails();
+    void fieldHintsReadableUnderTheWindowLook();
     void languageSwitchRethemesAndRebuildsPages();
     void windowOptions_data();
     void windowOptions();
@@ -226,6 +229,31 @@ void TestStartup::stopsWhenAnAwaitedStepFails()
     QCOMPARE(Router::instance().currentRoute(), QString());
     // Shown empty, so it can be closed.
     QVERIFY(window->isVisible());
+}
+
+// The window's look comes after the first page is drawn; a field's hint must
+// still be drawn readable under it, not at the half-tone the style sheet gives.
+void TestStartup::fieldHintsReadableUnderTheWindowLook()
+{
+    FakePlugins plugins;
+    PluginRegistry registry;
+    plugins.registerAll(registry);
+    start(registry);
+    window->resize(640, 480);
+    window->show();
+    QTRY_VERIFY(!window->styleSheet().isEmpty());
+
+    auto *field = new QLineEdit(rootView);
+    field->setPlaceholderText(QStringLiteral("Enter a voucher no."));
+    field->setStyleSheet(QStringLiteral("QLineEdit { padding: 4px 8px; }"));
+    field->setGeometry(8, 8, 240, 36);
+    field->show();
+    field->raise();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    const rendered_contrast::Reading reading = rendered_contrast::read(field, 4);
+    QVERIFY2(reading.ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1")
+                                                  .arg(reading.text.name(), reading.ground.name())
+                                                  .arg(reading.ratio, 0, 'f', 2)));
 }
 
 void TestStartup::languageSwitchRethemesAndRebuildsPages()

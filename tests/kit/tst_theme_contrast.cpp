@@ -199,21 +199,27 @@ void TestThemeContrast::placeholdersAreReadable_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<bool>("ownColour");
-    QTest::newRow("line") << QStringLiteral("line") << true << false;
-    QTest::newRow("locked line") << QStringLiteral("line") << false << false;
-    QTest::newRow("read-only line") << QStringLiteral("readOnly") << true << false;
-    QTest::newRow("line with its own text colour") << QStringLiteral("line") << true << true;
-    QTest::newRow("drop-down") << QStringLiteral("combo") << true << false;
-    QTest::newRow("locked drop-down") << QStringLiteral("combo") << false << false;
+    QTest::addColumn<QString>("ownSheet");
+    const QString colour = QStringLiteral("color: %1;").arg(AppColors::css(AppColors::darkText));
+    const QString padding = QStringLiteral("QLineEdit { padding: 4px 8px; }");
+    QTest::newRow("line") << QStringLiteral("line") << true << QString();
+    QTest::newRow("locked line") << QStringLiteral("line") << false << QString();
+    QTest::newRow("read-only line") << QStringLiteral("readOnly") << true << QString();
+    QTest::newRow("line with its own text colour") << QStringLiteral("line") << true << colour;
+    QTest::newRow("line with its own padding") << QStringLiteral("line") << true << padding;
+    QTest::newRow("line with its own padding, window look") << QStringLiteral("windowLook") << true << padding;
+    QTest::newRow("drop-down") << QStringLiteral("combo") << true << QString();
+    QTest::newRow("locked drop-down") << QStringLiteral("combo") << false << QString();
 }
 
 void TestThemeContrast::placeholdersAreReadable()
 {
     QFETCH(QString, kind);
     QFETCH(bool, enabled);
-    QFETCH(bool, ownColour);
-    AppThemes::appTheme(QLocale(QStringLiteral("en"))).applyTo(*qApp);
+    QFETCH(QString, ownSheet);
+    const bool windowLook = kind == QLatin1String("windowLook");
+    if (!windowLook)
+        AppThemes::appTheme(QLocale(QStringLiteral("en"))).applyTo(*qApp);
     QWidget page;
     page.setStyleSheet(QStringLiteral("background: %1;").arg(AppColors::css(AppColors::pageBackground)));
     auto *column = new QVBoxLayout(&page);
@@ -229,13 +235,18 @@ void TestThemeContrast::placeholdersAreReadable()
         auto *line = new QLineEdit(&page);
         line->setPlaceholderText(hint);
         line->setReadOnly(kind == QLatin1String("readOnly"));
-        if (ownColour)
-            line->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::darkText)));
+        if (!ownSheet.isEmpty())
+            line->setStyleSheet(ownSheet);
         field = line;
     }
     field->setEnabled(enabled);
     field->setMinimumWidth(240);
     column->addWidget(field);
+    if (windowLook) {
+        qApp->setStyleSheet(QString());
+        page.show();
+        AppThemes::appTheme(QLocale(QStringLiteral("en"))).applyTo(*qApp, &page);
+    }
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     const rendered_contrast::Reading reading = rendered_contrast::read(field, 4);

@@ -70,20 +70,20 @@ QString borderCss(const SystemFieldStyle::Border &b)
 void AppTheme::applyTo(QApplication &app) const
 {
     applyBase(app);
-    ReadablePlaceholders::install(app);
     app.setStyleSheet(styleSheet);
 }
 
 void AppTheme::applyTo(QApplication &app, QWidget *window) const
 {
     applyBase(app);
-    ReadablePlaceholders::install(app);
     WindowStyleSheet::apply(window, styleSheet);
 }
 
 void AppTheme::applyBase(QApplication &app) const
 {
     FocusRingStyle::install();
+    // Before the style sheet comes: it sets each field's hint colour again.
+    ReadablePlaceholders::install(app);
     app.setFont(font);
     app.setPalette(palette);
 }
