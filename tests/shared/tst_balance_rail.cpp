@@ -213,6 +213,16 @@ void TestBalanceRail::totals_data()
         << true << true << "2,500.5" << "Creditor" << "AFN" << "2,500.5";
     QTest::newRow("answer without rows")
         << QByteArray("[]") << false << false << "" << "" << "" << "";
+    // The server's own total beyond what a double holds whole: the dash, marked, no side.
+    QTest::newRow("unreadable total")
+        << QByteArray(R"([{"baseCurrencyId":9,"baseTotal":1e308,"balances":[{"currencyId":2,"amount":150}]}])")
+        << false << true << "\u2014 *" << "" << "AFN" << "";
+    QTest::newRow("total past 2^53 as text")
+        << QByteArray(R"([{"baseCurrencyId":9,"baseTotal":"9007199254740993","balances":[{"currencyId":2,"amount":150}]}])")
+        << false << true << "\u2014 *" << "" << "AFN" << "";
+    QTest::newRow("total at 2^53")
+        << QByteArray(R"([{"baseCurrencyId":9,"baseTotal":-9007199254740992,"balances":[{"currencyId":2,"amount":150}]}])")
+        << false << true << "9,007,199,254,740,992" << "Creditor" << "AFN" << "";
 }
 
 void TestBalanceRail::totals()
@@ -234,9 +244,14 @@ void TestBalanceRail::totals()
     const QList<BalanceRowData> rows = rail->drawnRows();
     const bool hasTotal = !rows.isEmpty() && rows.last().isTotal;
     QCOMPARE(hasTotal, totalRow);
+    const QString note = headerTotal.endsWith(QLatin1String(" *"))
+        ? QStringLiteral("* This total is beyond what the client holds whole, so it is not shown.")
+        : QString();
+    QCOMPARE(rail->headerTotalNote(), note);
     if (hasTotal) {
         QCOMPARE(rows.last().label, QStringLiteral("Approx. total in AFN"));
         QCOMPARE(rows.last().amountText(), headerTotal);
+        QCOMPARE(rows.last().note(), note);
     }
     const bool baseShown = !rows.isEmpty() && rows.first().showBase;
     QCOMPARE(baseShown, !baseCell.isEmpty());

@@ -152,6 +152,9 @@ void TstDebtorsAccountBalancePage::totalBoxShowsItsSide_data()
     QTest::newRow("positive") << 1234.5 << "1,234.5" << "Debtor";
     QTest::newRow("negative") << -20.0 << "20" << "Creditor";
     QTest::newRow("zero") << 0.0 << "0" << "";
+    // The server's total beyond what a double holds whole: the dash, marked, no side.
+    QTest::newRow("unreadable") << 1e308 << "\u2014 *" << "";
+    QTest::newRow("2^53") << 9007199254740992.0 << "9,007,199,254,740,992" << "Debtor";
 }
 
 void TstDebtorsAccountBalancePage::totalBoxShowsItsSide()
@@ -163,6 +166,10 @@ void TstDebtorsAccountBalancePage::totalBoxShowsItsSide()
     QVERIFY(page);
     QVERIFY(page->totalBox()->isVisible());
     QCOMPARE(debtorsPlainText(page->totalAmount()->text()), amount);
+    QCOMPARE(page->totalAmount()->toolTip(),
+             amount.endsWith(QLatin1String(" *"))
+                 ? QStringLiteral("* This total is beyond what the client holds whole, so it is not shown.")
+                 : QString());
     QCOMPARE(page->totalSide()->isVisible(), !side.isEmpty());
     if (!side.isEmpty())
         QCOMPARE(page->totalSide()->text(), side);

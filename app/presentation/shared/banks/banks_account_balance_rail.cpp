@@ -144,6 +144,7 @@ public:
         m_data = data;
         m_shown = true;
         setObjectName(data.isTotal ? QStringLiteral("balanceTotalRow") : QStringLiteral("balanceRow"));
+        setToolTip(data.note());
         if (newFlag)
             loadFlag();
         updateGeometry();
@@ -611,13 +612,15 @@ void BanksAccountBalanceRail::render()
     headline.amount = c.total();
     headline.digits = c.baseRoundTo();
     headline.credit = c.total() < 0;
+    headline.isTotal = true;
     const QString total = ltrIsolate(headline.amountText());
     m_total->setText(total);
+    m_total->setToolTip(headline.note());
     m_total->setStyleSheet(colorCss(toneColor(headline.tone())));
     m_total->setVisible(showTotal);
     m_side->setText(headline.sideText(l10n));
     m_side->setStyleSheet(colorCss(toneColor(headline.tone())));
-    m_side->setVisible(showTotal && c.total() != 0.0);
+    m_side->setVisible(showTotal && !m_side->text().isEmpty());
     m_baseSymbol->setText(ltrIsolate(c.baseSymbol()));
     m_baseSymbol->setVisible(showTotal && !c.baseSymbol().isEmpty());
     m_shareButton->setEnabled(!c.sharing());
@@ -665,6 +668,11 @@ void BanksAccountBalanceRail::renderRows()
 QString BanksAccountBalanceRail::headerTotalText() const
 {
     return m_total->isVisibleTo(this) ? plain(m_total->text()) : QString();
+}
+
+QString BanksAccountBalanceRail::headerTotalNote() const
+{
+    return m_total->isVisibleTo(this) ? m_total->toolTip() : QString();
 }
 
 QString BanksAccountBalanceRail::headerSideText() const

@@ -65,6 +65,8 @@ public:
     SystemSwitchTile *hideZeroSwitch() const { return m_hideZeroTile; }
     SystemSwitchTile *baseSwitch() const { return m_baseTile; }
     QString headerTotalText() const;
+    // What the header total's mark says; empty when it is not marked.
+    QString headerTotalNote() const;
     QString headerSideText() const;
     QString headerBaseSymbolText() const;
     QString errorText() const;

@@ -10,6 +10,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/widgets/utils.h"
 #include "share_sheet_plugin.h"
 #include "utils/safe_files.h"
@@ -45,7 +46,7 @@ void shareFailed()
 
 BalanceRowData::Tone BalanceRowData::tone() const
 {
-    if (amount == 0.0)
+    if (amount == 0.0 || !systemIsReadableFigure(amount))
         return Tone::zero;
     return credit ? Tone::credit : Tone::debit;
 }
@@ -59,19 +60,30 @@ BalanceRowData::Tone BalanceRowData::baseTone() const
 
 QString BalanceRowData::amountText() const
 {
+    if (isTotal)
+        return figureTotalText(FigureTotal::sent(amount).magnitude(), digits);
     return moneyText(std::abs(amount), digits);
 }
 
 QString BalanceRowData::sideText(const AppLocalizations &l10n) const
 {
-    if (amount == 0.0)
+    if (amount == 0.0 || !systemIsReadableFigure(amount))
         return {};
     return credit ? l10n.creditor() : l10n.debtor();
 }
 
 QString BalanceRowData::baseText() const
 {
-    return baseAmount ? moneyText(std::abs(*baseAmount), baseDigits) : QStringLiteral("\u2014");
+    if (!baseAmount)
+        return QStringLiteral("\u2014");
+    if (isTotal)
+        return figureTotalText(FigureTotal::sent(*baseAmount).magnitude(), baseDigits);
+    return moneyText(std::abs(*baseAmount), baseDigits);
+}
+
+QString BalanceRowData::note() const
+{
+    return isTotal ? figureTotalNote(FigureTotal::sent(amount)) : QString();
 }
 
 BanksAccountBalanceRailController::BanksAccountBalanceRailController(QObject *parent)

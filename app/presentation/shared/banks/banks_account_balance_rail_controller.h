@@ -33,12 +33,15 @@ struct BalanceRowData
 
     Tone tone() const;
     Tone baseTone() const;
-    // The absolute amount with the row's digits.
+    // The absolute amount with the row's digits; the server's total, when it
+    // cannot be read, the dash marked " *".
     QString amountText() const;
-    // "Creditor" / "Debtor", nothing for 0.
+    // "Creditor" / "Debtor", nothing for 0 or a figure that cannot be read.
     QString sideText(const AppLocalizations &l10n) const;
     // "—" without a base amount, else its absolute value with the base digits.
     QString baseText() const;
+    // What the total's mark says; empty for a line or a readable total.
+    QString note() const;
 
     bool operator==(const BalanceRowData &) const = default;
 };

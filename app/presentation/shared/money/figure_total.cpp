@@ -6,6 +6,13 @@
 
 #include <cmath>
 
+FigureTotal FigureTotal::sent(double figure)
+{
+    FigureTotal total;
+    total.m_value = figure;
+    return total;
+}
+
 void FigureTotal::add(double figure)
 {
     if (systemIsReadableFigure(figure))

@@ -12,6 +12,9 @@ class FigureTotal
 {
 public:
     FigureTotal() = default;
+    // A total the server sent itself: its figure as it came; one that cannot
+    // be read shows the dash, marked, as a sum beyond reach does.
+    static FigureTotal sent(double figure);
 
     void add(double figure);
     FigureTotal &operator+=(double figure)

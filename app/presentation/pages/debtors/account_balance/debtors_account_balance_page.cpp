@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/debtors/account_balance/debtors_account_balance_controller.h"
 #include "presentation/shared/debtors/debtors_shared.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -162,10 +163,13 @@ void DebtorsAccountBalancePage::render()
     if (!c->balance())
         return;
     const double total = c->balance()->baseTotal;
-    m_totalAmount->setText(ltrIsolate(moneyText(std::abs(total), c->baseDigits())));
+    // The server's own total: one it sent that cannot be read shows the dash, marked.
+    const FigureTotal sent = FigureTotal::sent(total);
+    m_totalAmount->setText(ltrIsolate(figureTotalText(sent.magnitude(), c->baseDigits())));
+    m_totalAmount->setToolTip(figureTotalNote(sent));
     const QColor color = total >= 0 ? AppColors::color(AppColors::lightBlue)
                                     : RecordTableModel::toneColor(CardTone::positive);
     m_totalAmount->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     m_totalSide->setText(total > 0 ? t.debtor() : total < 0 ? t.creditor() : QString());
-    m_totalSide->setVisible(total != 0);
+    m_totalSide->setVisible(!m_totalSide->text().isEmpty());
 }
