@@ -23,6 +23,7 @@
 
 namespace {
 const QString kReport = QStringLiteral("/reports/pnls");
+const QString kBeyondReach = QStringLiteral("* This total is beyond what the client holds whole, so it is not shown.");
 
 QJsonObject account(const char *name, const QJsonValue &amount, const char *id = "41")
 {
@@ -68,6 +69,8 @@ private slots:
     void rangeFromArguments();
     void readsSectionsAndNets();
     void unreadableSectionTotalMarksTheNet();
+    void unreadableServerNetIsMarked_data();
+    void unreadableServerNetIsMarked();
     void withoutSectionsShowsTheEmptyBodyAndFooter();
     void failedReloadShowsTheError();
     void printRows();
@@ -188,6 +191,48 @@ void TstOverallProfitLoss::unreadableSectionTotalMarksTheNet()
                  QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.")),
              qPrintable(labels.at(1)->toolTip()));
     QCOMPARE(labels.at(0)->toolTip(), QString());
+    // The section's own total, sent unreadable: the dash, marked, with its note.
+    const RecordCard total = page->cards()->card(1);
+    QCOMPARE(total.title, AppLocalizations::of().plTotal());
+    QCOMPARE(total.amount, QStringLiteral("\u2014 *"));
+    QCOMPARE(total.amountNote, kBeyondReach);
+    QVERIFY2(page->cards()->data(page->cards()->index(1, 0), Qt::ToolTipRole).toString().contains(kBeyondReach),
+             qPrintable(page->cards()->data(page->cards()->index(1, 0), Qt::ToolTipRole).toString()));
+}
+
+// The server's own net, or a section total, that cannot be read: the dash,
+// marked, with its note; never 0 and never a side.
+void TstOverallProfitLoss::unreadableServerNetIsMarked_data()
+{
+    QTest::addColumn<QJsonValue>("net");
+    QTest::newRow("1e308") << QJsonValue(1e308);
+    QTest::newRow("2^53+1 as text") << QJsonValue(QStringLiteral("9007199254740993"));
+    QTest::newRow("nan as text") << QJsonValue(QStringLiteral("nan"));
+}
+
+void TstOverallProfitLoss::unreadableServerNetIsMarked()
+{
+    QFETCH(QJsonValue, net);
+    QJsonObject body = report();
+    body.insert("netProfitLoss", net);
+    body.insert("expenses", QJsonObject{{"total", "-9007199254740994"}, {"items", QJsonArray{}}});
+    h.app->server.setRoute("GET", api(kReport), FakeReply::json(body));
+    OverallProfitLossPage *page = open();
+    QVERIFY(page);
+    QTRY_VERIFY(page->footer());
+    const QList<QWidget *> labels = page->footer()->findChildren<QWidget *>(QStringLiteral("plTotal"));
+    const QStringList totals = texts(labels);
+    QCOMPARE(totals.size(), 2);
+    QVERIFY2(totals.at(0).contains(QStringLiteral(">\u2014 *<")), qPrintable(totals.at(0)));
+    QCOMPARE(labels.at(0)->toolTip(), kBeyondReach);
+    // Income: title, 2 accounts, total; expenses: title, total.
+    const RecordCard expenses = page->cards()->card(5);
+    QCOMPARE(expenses.title, AppLocalizations::of().plTotal());
+    QCOMPARE(expenses.amount, QStringLiteral("\u2014 *"));
+    QCOMPARE(expenses.amountNote, kBeyondReach);
+    // Printed the same.
+    const QList<QStringList> rows = page->controller()->printRows(AppLocalizations::of());
+    QCOMPARE(rows.last().last(), QStringLiteral("\u2014 *"));
 }
 
 void TstOverallProfitLoss::withoutSectionsShowsTheEmptyBodyAndFooter()

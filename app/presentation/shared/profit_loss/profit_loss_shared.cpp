@@ -42,6 +42,16 @@ QString plMoneyDc(std::optional<double> value, const AppLocalizations &loc)
     return size;
 }
 
+QString plTotalDc(const FigureTotal &total, const AppLocalizations &loc)
+{
+    const QString size = figureTotalText(total.magnitude());
+    if (total.value() > 0)
+        return size + QLatin1Char(' ') + loc.plDebtorShort();
+    if (total.value() < 0)
+        return size + QLatin1Char(' ') + loc.plCreditorShort();
+    return size;
+}
+
 QColor plBusinessProfitColor(std::optional<double> value)
 {
     if (value && *value > 0)

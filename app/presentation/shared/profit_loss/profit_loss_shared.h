@@ -2,6 +2,8 @@
 
 #include "core/navigation/controller_registry.h"
 
+#include "presentation/shared/money/figure_total.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -21,6 +23,8 @@ QString plMoneySigned(std::optional<double> value);
 // The size of an amount with its side: "Dr" above 0, "Cr" below 0, no mark
 // for 0 or none.
 QString plMoneyDc(std::optional<double> value, const AppLocalizations &loc);
+// A total's size with its side, marked " *" as figureTotalText marks it.
+QString plTotalDc(const FigureTotal &total, const AppLocalizations &loc);
 // The colour of a profit: above 0 green, below 0 red, 0 or none slate.
 QColor plBusinessProfitColor(std::optional<double> value);
 

@@ -71,6 +71,8 @@ struct RecordCard
     // profit): a card shows it under the figure, and a table heads the
     // amount column with it when its rows agree.
     QString amountLabel;
+    // What a marked amount's " *" says: its tool tip.
+    QString amountNote;
     QList<RecordCardChip> chips;
     QList<RecordCardLine> lines;
     QList<RecordCardButton> buttons;

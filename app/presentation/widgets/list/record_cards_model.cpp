@@ -103,6 +103,8 @@ QVariant RecordCardsModel::data(const QModelIndex &index, int role) const
         QStringList parts{c.title};
         if (!c.amount.isEmpty())
             parts << c.amount;
+        if (!c.amountNote.isEmpty())
+            parts << c.amountNote;
         if (!c.subtitle.isEmpty())
             parts << c.subtitle;
         const QString text = parts.join(u'\n');

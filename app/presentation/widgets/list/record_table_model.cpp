@@ -734,7 +734,12 @@ QVariant RecordTableModel::data(const QModelIndex &index, int role) const
     case Qt::ToolTipRole:
         // The whole text of a cell cut to its line. A tool tip reads markup;
         // a cell's server text must stay text.
-        return plainToolTip(figureInLocaleDigits(withoutDirectionControls(text(card, *column))));
+    {
+        QString tip = figureInLocaleDigits(withoutDirectionControls(text(card, *column)));
+        if (column->part == Part::amount && !card.amountNote.isEmpty())
+            tip += u'\n' + card.amountNote;
+        return plainToolTip(tip);
+    }
     case SortRole: {
         const TableSortKey key = tableSortKeyOf(lineText(text(card, *column)));
         return key.number ? QVariant(key.value) : QVariant(key.text);

@@ -240,11 +240,11 @@ QList<QStringList> OverallProfitLossController::printRows(const AppLocalizations
     const auto addSection = [&](const QString &label, const QList<QVariantMap> &items, double total) {
         for (const QVariantMap &item : items)
             rows << QStringList{label, accountName(item), plMoneyDc(printedAmount(item.value(QStringLiteral("amount"))), loc)};
-        rows << QStringList{label, loc.plSectionTotal(), plMoneyDc(total, loc)};
+        rows << QStringList{label, loc.plSectionTotal(), plTotalDc(FigureTotal::sent(total), loc)};
     };
     addSection(loc.plIncome(), m_income, incomeTotal());
     addSection(loc.plExpenses(), m_expenses, expensesTotal());
-    rows << QStringList{loc.plNet(), QString(), plMoneyDc(netProfitLoss(), loc)};
+    rows << QStringList{loc.plNet(), QString(), plTotalDc(FigureTotal::sent(netProfitLoss()), loc)};
     return rows;
 }
 

@@ -98,7 +98,14 @@ RecordCard OverallProfitLossPage::cardAt(int row) const
     case E::Line::total:
         card.title = t.plTotal();
         card.titleDot = CardTone::info;
-        amountCard(entry.section == E::Kind::income ? c->incomeTotal() : c->expensesTotal());
+        {
+            // The server's own total: one it sent that cannot be read shows the dash, marked.
+            const FigureTotal total =
+                FigureTotal::sent(entry.section == E::Kind::income ? c->incomeTotal() : c->expensesTotal());
+            card.amount = plTotalDc(total, t);
+            card.amountNote = figureTotalNote(total);
+            card.amountTone = overallTone(total.value());
+        }
         break;
     case E::Line::account:
         if (entry.section == E::Kind::currencies) {
@@ -134,15 +141,12 @@ void OverallProfitLossPage::render()
     QWidget *footer = nullptr;
     if (hasReport) {
         const AppLocalizations &t = AppLocalizations::of();
-        const double net = c->netProfitLoss();
+        const FigureTotal net = FigureTotal::sent(c->netProfitLoss());
         const FigureTotal sum = c->sumCheck();
-        // The size with its side, as the net beside it; an unreadable figure marks it.
-        const QString side = sum.value() > 0   ? QLatin1Char(' ') + t.plDebtorShort()
-                             : sum.value() < 0 ? QLatin1Char(' ') + t.plCreditorShort()
-                                               : QString();
-        footer = reportFooterTotals({{t.plSummaryNet(), plMoneyDc(net, t), plAmountColor(net)},
-                                     {t.plNet(), figureTotalText(sum.magnitude()) + side, plAmountColor(sum.value()),
-                                      figureTotalNote(sum)}});
+        // Each with its side; an unreadable figure marks it.
+        footer = reportFooterTotals({{t.plSummaryNet(), plTotalDc(net, t), plAmountColor(net.value()),
+                                      figureTotalNote(net)},
+                                     {t.plNet(), plTotalDc(sum, t), plAmountColor(sum.value()), figureTotalNote(sum)}});
     }
     plReplaceFooter(m_footerSlot, m_footer, footer);
 }
