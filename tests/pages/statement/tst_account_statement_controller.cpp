@@ -338,11 +338,11 @@ void TstAccountStatementController::totalsPerCurrency()
     const QList<QPair<QString, StatementTotal>> &totals = c->totalsByCurrency();
     QCOMPARE(totals.size(), 2);
     QCOMPARE(totals.at(0).first, QStringLiteral("USD"));
-    QCOMPARE(totals.at(0).second.debit, 100.0);
-    QCOMPARE(totals.at(0).second.credit, 30.0);
+    QCOMPARE(totals.at(0).second.debit.value(), 100.0);
+    QCOMPARE(totals.at(0).second.credit.value(), 30.0);
     QCOMPARE(totals.at(1).first, QStringLiteral("#12"));
-    QCOMPARE(totals.at(1).second.debit, 5.0);
-    QCOMPARE(totals.at(1).second.credit, 0.0);
+    QCOMPARE(totals.at(1).second.debit.value(), 5.0);
+    QCOMPARE(totals.at(1).second.credit.value(), 0.0);
     QCOMPARE(totals.at(1).second.currencyId, 12);
 }
 
@@ -358,7 +358,7 @@ void TstAccountStatementController::hiddenSelectionCountsForWritesNotTotals()
     c->setQuery(QStringLiteral("fee"));
     QCOMPARE(c->selectedRows().size(), 2);
     QCOMPARE(c->totalsByCurrency().size(), 1);
-    QCOMPARE(c->totalsByCurrency().first().second.debit, 4.0);
+    QCOMPARE(c->totalsByCurrency().first().second.debit.value(), 4.0);
     QVERIFY(c->allSelected());
     m_app->server.setRoute("PATCH", api("/trans/ok"), FakeReply::json(QJsonObject{}));
     TestApp::run(c->markOk());

@@ -28,6 +28,7 @@
 #include "presentation/widgets/sheets/bottom_sheet.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/sheets/titled_sheet.h"
+#include "presentation/widgets/server_text.h"
 #include "presentation/widgets/utils.h"
 #include "sheet_test_helpers.h"
 #include "test_app.h"
@@ -125,6 +126,7 @@ private slots:
     void everyActionSendsOrOpens();
     void railNamesTheAccount_data();
     void railNamesTheAccount();
+    void unreadableLineMarksTheTotals();
 
 private:
     AccountStatementPage *open(const QString &route, const QVariant &arguments = {})
@@ -538,7 +540,6 @@ void TstAccountStatementPage::everyActionSendsOrOpens()
 }
 
 QTEST_MAIN(TstAccountStatementPage)
-#include "tst_account_statement_page.moc"
 
 void TstAccountStatementPage::railNamesTheAccount_data()
 {
@@ -562,3 +563,31 @@ void TstAccountStatementPage::railNamesTheAccount()
     QVERIFY2(label->isVisible(), qPrintable(label->text()));
     QCOMPARE(label->text(), name);
 }
+
+// A line's figure no double holds whole is left out of the totals strip, whose
+// debit and net are marked " *" with the note as tool tip; credit is whole.
+void TstAccountStatementPage::unreadableLineMarksTheTotals()
+{
+    m_app->server.setRoute(
+        "POST", api(kSearch),
+        FakeReply::json(QJsonArray{
+            line(1, "2024-03-01", {{"crySymbol", "USD"}, {"debitAmount", 100}, {"creditAmount", 0}}),
+            line(2, "2024-03-01", {{"crySymbol", "USD"}, {"debitAmount", 1e308}, {"creditAmount", 0}}),
+            line(3, "2024-03-02", {{"crySymbol", "USD"}, {"debitAmount", 0}, {"creditAmount", 30}})}));
+    AccountStatementPage *page = openLocked();
+    QVERIFY(page);
+    QWidget *chip = page->findChild<QWidget *>(QStringLiteral("statementTotalsChip"));
+    QVERIFY(chip);
+    QStringList texts;
+    QStringList tips;
+    for (QLabel *label : chip->findChildren<QLabel *>()) {
+        texts << withoutDirectionControls(label->text());
+        tips << label->toolTip();
+    }
+    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    QCOMPARE(texts, (QStringList{QStringLiteral("USD"), QStringLiteral("Debit 100 *"), QStringLiteral("Credit 30"),
+                                 QStringLiteral("Net 70 *")}));
+    QCOMPARE(tips, (QStringList{QString(), note, QString(), note}));
+}
+
+#include "tst_account_statement_page.moc"

@@ -300,6 +300,11 @@ QString AccountStatementController::formatMoney(double value, qint64 currencyId)
     return moneyText(value, dcRoundToOf(m_currencies, currencyId));
 }
 
+QString AccountStatementController::formatTotal(const FigureTotal &total, qint64 currencyId) const
+{
+    return figureTotalText(total, dcRoundToOf(m_currencies, currencyId));
+}
+
 QString AccountStatementController::balanceText(const AppLocalizations &t, double value, qint64 currencyId) const
 {
     const QString side = value > 0 ? t.plDebtorShort() : value < 0 ? t.plCreditorShort() : QString();
@@ -436,11 +441,15 @@ void AccountStatementController::retotal()
         int &at = slot[size_t(facts.currencyKey)];
         if (at < 0) {
             at = int(m_totals.size());
-            m_totals.append({m_currencyKeys.at(facts.currencyKey), StatementTotal{0.0, 0.0, facts.currencyId}});
+            StatementTotal fresh;
+            fresh.currencyId = facts.currencyId;
+            m_totals.append({m_currencyKeys.at(facts.currencyKey), fresh});
         }
         StatementTotal &total = m_totals[at].second;
         total.debit += facts.debit;
         total.credit += facts.credit;
+        total.net += facts.debit;
+        total.net += -facts.credit;
         if (facts.currencyId != 0)
             total.currencyId = facts.currencyId;
     }

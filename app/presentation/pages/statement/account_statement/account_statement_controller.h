@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/pages/statement/account_statement/statement_line.h"
 #include "presentation/shared/register/register_controller.h"
 
@@ -48,8 +49,11 @@ struct StatementEntry
 // Debit and credit of one currency.
 struct StatementTotal
 {
-    double debit = 0.0;
-    double credit = 0.0;
+    // A line's figure that cannot be read is left out and marks the total.
+    FigureTotal debit;
+    FigureTotal credit;
+    // Debit less credit, line by line.
+    FigureTotal net;
     qint64 currencyId = 0;
 };
 
@@ -119,6 +123,8 @@ public:
     void setShowSecret(bool show);
     QString filterSummary(const AppLocalizations &t) const;
     QString formatMoney(double value, qint64 currencyId) const;
+    // A total with the currency's digits, marked " *" where a figure was left out.
+    QString formatTotal(const FigureTotal &total, qint64 currencyId) const;
     // |v| with "Dr" above 0, "Cr" below 0.
     QString balanceText(const AppLocalizations &t, double value, qint64 currencyId) const;
 

@@ -539,13 +539,16 @@ void AccountStatementPage::renderTotals()
             return label;
         };
         add(ltrIsolate(key), AppColors::color(AppColors::darkText), true);
-        add(t.dcDebit() + QLatin1Char(' ') + ltrIsolate(c->formatMoney(total.debit, total.currencyId)), dcDebitColor,
-            false);
-        add(t.dcCredit() + QLatin1Char(' ') + ltrIsolate(c->formatMoney(total.credit, total.currencyId)),
-            dcCreditColor, false);
-        const double net = total.debit - total.credit;
-        add(t.stNet() + QLatin1Char(' ') + ltrIsolate(c->formatMoney(std::abs(net), total.currencyId)),
-            net > 0 ? dcDebitColor : net < 0 ? dcCreditColor : AppColors::color(AppColors::slate700), false);
+        add(t.dcDebit() + QLatin1Char(' ') + ltrIsolate(c->formatTotal(total.debit, total.currencyId)), dcDebitColor,
+            false)
+            ->setToolTip(figureTotalNote(total.debit));
+        add(t.dcCredit() + QLatin1Char(' ') + ltrIsolate(c->formatTotal(total.credit, total.currencyId)),
+            dcCreditColor, false)
+            ->setToolTip(figureTotalNote(total.credit));
+        const double net = total.net.value();
+        add(t.stNet() + QLatin1Char(' ') + ltrIsolate(c->formatTotal(total.net.magnitude(), total.currencyId)),
+            net > 0 ? dcDebitColor : net < 0 ? dcCreditColor : AppColors::color(AppColors::slate700), false)
+            ->setToolTip(figureTotalNote(total.net));
         row->addWidget(chip);
     }
 }
