@@ -28,6 +28,14 @@ void ElidedLabel::setFullText(const QString &text)
     updateGeometry();
 }
 
+void ElidedLabel::setNote(const QString &note)
+{
+    if (note == m_note)
+        return;
+    m_note = note;
+    elide();
+}
+
 int ElidedLabel::textSpace() const
 {
     return qMax(0, contentsRect().width() - 2 * margin() - drawnIndent());
@@ -38,7 +46,12 @@ void ElidedLabel::elide()
     // Words give way; a figure is never cut.
     const QString shown = wordsGiveWay(m_line, fontMetrics(), textSpace());
     setText(shown);
-    setToolTip(shown == m_line && m_line == m_full ? QString() : plainToolTip(withoutDirectionControls(m_full)));
+    QStringList tip;
+    if (shown != m_line || m_line != m_full)
+        tip << withoutDirectionControls(m_full);
+    if (!m_note.isEmpty())
+        tip << m_note;
+    setToolTip(tip.isEmpty() ? QString() : plainToolTip(tip.join(u'\n')));
 }
 
 QSize ElidedLabel::sizeHint() const

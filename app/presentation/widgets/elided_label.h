@@ -17,6 +17,8 @@ public:
 
     void setFullText(const QString &text);
     QString fullText() const { return m_full; }
+    // What a mark in the text means (a total's " *"): always in the tool tip.
+    void setNote(const QString &note);
     bool isElided() const { return text() != m_line; }
 
     QSize sizeHint() const override;
@@ -31,6 +33,7 @@ private:
     int textSpace() const;
 
     QString m_full;
+    QString m_note;
     QString m_line; // what one line may lay out of it
     mutable int m_lineWidth = -1;
 };

@@ -26,7 +26,9 @@
 #include "presentation/widgets/sheets/system_confirm.h"
 
 #include "app_language.h"
+#include "presentation/widgets/elided_label.h"
 #include "presentation/widgets/ltr_isolate.h"
+#include "presentation/widgets/server_text.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,11 +36,23 @@
 #include <QListView>
 #include <QPushButton>
 #include <QToolButton>
+#include "presentation/widgets/elided_label.h"
+
+#include "presentation/widgets/server_text.h"
+
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+QList<QPair<QString, double>> sums(const QList<QPair<QString, FigureTotal>> &totals)
+{
+    QList<QPair<QString, double>> out;
+    for (const auto &[symbol, total] : totals)
+        out.append({symbol, total.value()});
+    return out;
+}
+
 QJsonObject orderRow(int id, double amount, const QString &symbol, int payStatus, const QJsonObject &extra = {})
 {
     QJsonObject row{{"id", id},
@@ -100,6 +114,7 @@ private slots:
     void typedFiltersShapeTheBody_data();
     void typedFiltersShapeTheBody();
     void totalsCardsAndCashBox();
+    void unreadableOrderMarksTheRail();
     void totalsChipsInEachLanguage_data();
     void totalsChipsInEachLanguage();
     void totalsKeepEachLabelBesideItsFigureRightToLeft();
@@ -231,6 +246,30 @@ void TstOrderRegisters::typedFiltersShapeTheBody()
     QCOMPARE(page->controller()->numberText->text(), QString());
 }
 
+// An order's amount no double holds whole is left out of its currency's
+// amount and pending balance, both marked " *", the note in the chip's tool tip.
+void TstOrderRegisters::unreadableOrderMarksTheRail()
+{
+    h.app->server.setRoute("POST", searchPath(true),
+                           FakeReply::json(QJsonArray{orderRow(12, 100, "USD", 0, {{"paid", 30}}),
+                                                      orderRow(13, 1e308, "USD", 1), orderRow(14, 20, "EUR", 3)}));
+    OrderListBody *page = open(OrdersRoutes::paymentOrders);
+    QVERIFY(page);
+    QTRY_VERIFY(page->totalsRail()->isVisible());
+    const QList<ElidedLabel *> chips = page->totalsRail()->findChildren<ElidedLabel *>(QStringLiteral("orderTotalsChip"));
+    QCOMPARE(chips.size(), 2);
+    const AppLocalizations &t = AppLocalizations::of();
+    // The line's own left-to-right mark aside.
+    const auto read = [](const ElidedLabel *chip) { return withoutDirectionControls(chip->fullText()).remove(QChar(0x200E)); };
+    const QString usd = read(chips.at(0));
+    QCOMPARE(usd, QStringLiteral("USD  %1: 100 *  %2: 70 *").arg(t.homeAmount(), t.ordPendingBalance()));
+    QVERIFY2(chips.at(0)->toolTip().contains(
+                 QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.")),
+             qPrintable(chips.at(0)->toolTip()));
+    QCOMPARE(read(chips.at(1)), QStringLiteral("EUR  %1: 20").arg(t.homeAmount()));
+    QVERIFY(!chips.at(1)->toolTip().contains(QLatin1Char('*')));
+}
+
 void TstOrderRegisters::totalsCardsAndCashBox()
 {
     h.app->server.setRoute("POST", searchPath(true),
@@ -241,8 +280,8 @@ void TstOrderRegisters::totalsCardsAndCashBox()
     OrderListBody *page = open(OrdersRoutes::paymentOrders);
     QVERIFY(page);
     const OrderRail rail = page->controller()->rail();
-    QCOMPARE(rail.total, (QList<QPair<QString, double>>{{"USD", 150.0}, {"EUR", 20.0}, {"\u2014", 5.0}}));
-    QCOMPARE(rail.pending, (QList<QPair<QString, double>>{{"USD", 70.0}, {"\u2014", -995.0}}));
+    QCOMPARE(sums(rail.total), (QList<QPair<QString, double>>{{"USD", 150.0}, {"EUR", 20.0}, {"\u2014", 5.0}}));
+    QCOMPARE(sums(rail.pending), (QList<QPair<QString, double>>{{"USD", 70.0}, {"\u2014", -995.0}}));
     QVERIFY(page->totalsRail()->isVisible());
     const QStringList chips = page->totalsRail()->chipTexts();
     QCOMPARE(chips.size(), 3);

@@ -3,7 +3,7 @@
 #include "core/json/system_map.h"
 
 namespace {
-void orderRailAdd(QList<QPair<QString, double>> &sums, const QString &symbol, double value)
+void orderRailAdd(QList<QPair<QString, FigureTotal>> &sums, const QString &symbol, const FigureTotal &value)
 {
     for (auto &[key, sum] : sums) {
         if (key == symbol) {
@@ -15,7 +15,7 @@ void orderRailAdd(QList<QPair<QString, double>> &sums, const QString &symbol, do
 }
 } // namespace
 
-std::optional<double> OrderRail::pendingOf(const QString &symbol) const
+std::optional<FigureTotal> OrderRail::pendingOf(const QString &symbol) const
 {
     for (const auto &[key, sum] : pending) {
         if (key == symbol)
@@ -42,10 +42,16 @@ OrderRail orderRailByCurrency(const QList<QVariantMap> &rows)
     for (const QVariantMap &row : rows) {
         const QString symbol = orderRailSymbol(row);
         const double amount = orderNumberOf(row.value(QStringLiteral("amount"))).value_or(0.0);
-        orderRailAdd(rail.total, symbol, amount);
+        FigureTotal one;
+        one += amount;
+        orderRailAdd(rail.total, symbol, one);
         // Settled (2) and cancelled (3) orders leave nothing open.
-        if (systemInt(row.value(QStringLiteral("payStatus"))).value_or(0) <= 1)
-            orderRailAdd(rail.pending, symbol, amount - orderNumberOf(row.value(QStringLiteral("paid"))).value_or(0.0));
+        if (systemInt(row.value(QStringLiteral("payStatus"))).value_or(0) <= 1) {
+            // Each figure on its own, so an unreadable one marks what is open.
+            FigureTotal open = one;
+            open += -orderNumberOf(row.value(QStringLiteral("paid"))).value_or(0.0);
+            orderRailAdd(rail.pending, symbol, open);
+        }
     }
     return rail;
 }

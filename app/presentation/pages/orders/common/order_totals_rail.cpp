@@ -34,21 +34,31 @@ void OrderTotalsRail::setRail(const OrderRail &rail)
 {
     const AppLocalizations &t = AppLocalizations::of();
     QStringList texts;
+    QStringList notes;
     for (const auto &[symbol, total] : rail.total) {
         // The code, then each label with its own figure, in either direction.
-        QList<LabelledFigure> pairs{{QString(), symbol}, {t.homeAmount(), moneyText(total)}};
-        if (const std::optional<double> pending = rail.pendingOf(symbol))
-            pairs.append({t.ordPendingBalance(), moneyText(*pending)});
+        QList<LabelledFigure> pairs{{QString(), symbol}, {t.homeAmount(), figureTotalText(total)}};
+        QString note = figureTotalNote(total);
+        if (const std::optional<FigureTotal> pending = rail.pendingOf(symbol)) {
+            pairs.append({t.ordPendingBalance(), figureTotalText(*pending)});
+            if (note.isEmpty())
+                note = figureTotalNote(*pending);
+        }
         texts << figuresLine(pairs, layoutDirection(), QStringLiteral("  "));
+        notes << note;
     }
     setVisible(!rail.isEmpty());
-    if (texts == chipTexts())
+    if (texts == chipTexts()) {
+        for (int i = 0; i < m_chipLabels.size(); ++i)
+            m_chipLabels.at(i)->setNote(notes.value(i));
         return;
+    }
     for (ElidedLabel *label : std::as_const(m_chipLabels))
         label->deleteLater();
     m_chipLabels.clear();
-    for (const QString &text : std::as_const(texts)) {
-        auto *chip = new ElidedLabel(text, m_chips);
+    for (int i = 0; i < texts.size(); ++i) {
+        auto *chip = new ElidedLabel(texts.at(i), m_chips);
+        chip->setNote(notes.at(i));
         chip->setObjectName(QStringLiteral("orderTotalsChip"));
         chip->setStyleSheet(QStringLiteral("#orderTotalsChip { background: %1; border-radius: 10px; padding: 4px 10px;"
                                            " color: %2; }")
