@@ -219,6 +219,20 @@ void TstPayForUsList::totalsChip()
     QCOMPARE(page->totalsChips().first()->text().remove(controls),
              QStringLiteral("USD  Paid: 1,250.5  Remain: 0 / 1,250.5"));
     QVERIFY(page->totalsBox()->isVisible());
+    QCOMPARE(page->totalsChips().first()->toolTip(), QString());
+    // A total the server sends that cannot be read: the dash, marked, with its note.
+    h.app->server.setRoute("POST", totalsPath,
+                           FakeReply::json(QJsonArray{QJsonObject{{"crySymbol", "USD"}, {"totalPaid", 40},
+                                                                  {"totalBalance", "9007199254740993"},
+                                                                  {"totalAmount", 1e308}}}));
+    QVERIFY(pressShow(page));
+    QTRY_VERIFY(!page->totalsChips().isEmpty()
+                && page->totalsChips().first()->text().contains(QStringLiteral("\u2014")));
+    QCOMPARE(page->totalsChips().first()->text().remove(controls),
+             QStringLiteral("USD  Paid: 40  Remain: \u2014 * / \u2014 *"));
+    QVERIFY2(page->totalsChips().first()->toolTip().contains(
+                 QStringLiteral("* This total is beyond what the client holds whole, so it is not shown.")),
+             qPrintable(page->totalsChips().first()->toolTip()));
     // A failed totals request only empties the totals.
     h.app->server.setRoute("POST", totalsPath, FakeReply::json(QJsonObject{{"message", "no"}}, 500));
     QVERIFY(pressShow(page));

@@ -11,6 +11,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/lookups/lookups.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/ltr_isolate.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -26,9 +27,10 @@ QVariant listDateOrNull(const QString &date)
     return date.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(date);
 }
 
+// The server's own totals: one that cannot be read shows the dash, marked.
 QString listTotalsMoney(const QVariant &value)
 {
-    return moneyText(RegisterController::numberOf(value));
+    return figureTotalText(FigureTotal::sent(RegisterController::numberOf(value)));
 }
 
 // A number of the route, cut toward zero; anything else is no filter.
@@ -203,6 +205,17 @@ void PayForUsListController::openSelected(const AppLocalizations &loc)
 void PayForUsListController::openCreate()
 {
     fireAndForget(openVoucher(TransfersRoutes::transferPayForUs, {}));
+}
+
+QString PayForUsListController::totalsNote(const QVariantMap &totals)
+{
+    for (const char *key : {"totalPaid", "totalBalance", "totalAmount"}) {
+        const QString note =
+            figureTotalNote(FigureTotal::sent(RegisterController::numberOf(totals.value(QLatin1String(key)))));
+        if (!note.isEmpty())
+            return note;
+    }
+    return {};
 }
 
 QString PayForUsListController::totalsText(const AppLocalizations &loc, const QVariantMap &totals)

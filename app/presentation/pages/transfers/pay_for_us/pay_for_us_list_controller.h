@@ -58,6 +58,8 @@ public:
     static std::optional<qint64> idOf(const QVariantMap &row);
     // A totals record's chip.
     static QString totalsText(const AppLocalizations &loc, const QVariantMap &totals);
+    // What the mark on a total that cannot be read means; empty when none is.
+    static QString totalsNote(const QVariantMap &totals);
 
 protected:
     QString searchPath() const override { return QStringLiteral("/account-transfer-orders/search"); }

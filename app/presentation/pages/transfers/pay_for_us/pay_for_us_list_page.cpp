@@ -186,6 +186,7 @@ void PayForUsListPage::render()
     for (const QVariantMap &totals : m_shownTotals) {
         auto *chip = new ElidedLabel(ListController::totalsText(t, totals), m_totalsBox);
         chip->setObjectName(QStringLiteral("payForUsTotalsChip"));
+        chip->setNote(ListController::totalsNote(totals));
         chip->setStyleSheet(QStringLiteral("QLabel { background: %1; border-radius: 10px; padding: 2px 8px; font-size: 12px; }")
                                 .arg(AppColors::css(AppColors::paleBlue)));
         m_totalsBox->layout()->addWidget(chip);
