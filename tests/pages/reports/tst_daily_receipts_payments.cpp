@@ -46,6 +46,14 @@ QJsonObject line(const QString &type, const QJsonValue &currency, const QJsonVal
     return row;
 }
 
+QList<QPair<qint64, double>> sums(const QList<DailyCurrencyTotal> &totals)
+{
+    QList<QPair<qint64, double>> out;
+    for (const DailyCurrencyTotal &total : totals)
+        out.append({total.currencyId, total.total.value()});
+    return out;
+}
+
 QJsonArray dayRows()
 {
     return QJsonArray{line("receive_cash", 3, "1,250", "2025-03-04T10:15:30Z", "11"),
@@ -72,6 +80,7 @@ private slots:
     void currencyFilter_data();
     void currencyFilter();
     void sidesSplitAndTotal();
+    void unreadableAmountMarksItsPill();
     void tabCountsInTheLanguagesDigits();
     void cardsShowTheTimeWhenThereIsOne();
     void printBothSidesAsOneTable();
@@ -210,9 +219,8 @@ void TstDailyReceiptsPayments::sidesSplitAndTotal()
     QCOMPARE(c->receipts().size(), qsizetype(4));
     QCOMPARE(c->payments().size(), qsizetype(1));
     // "1,250" counts 1250; the row without a currency is listed, not totalled; ordered by id.
-    const QList<DailyCurrencyTotal> receipts = c->receiptTotals();
-    QVERIFY(receipts == (QList<DailyCurrencyTotal>{{1, 7.5}, {3, 1250}}));
-    QVERIFY((c->paymentTotals() == QList<DailyCurrencyTotal>{{1, -20}}));
+    QCOMPARE(sums(c->receiptTotals()), (QList<QPair<qint64, double>>{{1, 7.5}, {3, 1250}}));
+    QCOMPARE(sums(c->paymentTotals()), (QList<QPair<qint64, double>>{{1, -20}}));
     QCOMPARE(h.page()->tabBar()->chips().at(0)->text(), t.rptReceipts() + QStringLiteral(" (4)"));
     QCOMPARE(h.page()->tabBar()->chips().at(1)->text(), t.rptPayments() + QStringLiteral(" (1)"));
     const QList<QLabel *> pills = h.page()->totals()->findChildren<QLabel *>(QStringLiteral("drpTotalPill"));
@@ -229,6 +237,24 @@ void TstDailyReceiptsPayments::sidesSplitAndTotal()
     const QList<QLabel *> payPills = h.page()->totals()->findChildren<QLabel *>(QStringLiteral("drpTotalPill"));
     QCOMPARE(payPills.size(), qsizetype(1));
     QCOMPARE(sheet_test::shownText(payPills.first()->text()), QStringLiteral("USD: 20"));
+}
+
+// An amount no double holds whole is left out of its currency's pill, which
+// is marked " *" with the note as tool tip; the other currency's pill is whole.
+void TstDailyReceiptsPayments::unreadableAmountMarksItsPill()
+{
+    h.app->server.setRoute("GET", kDaily,
+                           FakeReply::json(QJsonArray{line("receive_cash", 1, 5, "2025-03-04T10:00:00Z", "11"),
+                                                      line("receive_bank", 1, 1e308, "2025-03-04T11:00:00Z", "12"),
+                                                      line("receive_cash", 3, 40, "2025-03-04T12:00:00Z", "13")}));
+    QVERIFY(h.open());
+    const QList<QLabel *> pills = h.page()->totals()->findChildren<QLabel *>(QStringLiteral("drpTotalPill"));
+    QCOMPARE(pills.size(), qsizetype(2));
+    QCOMPARE(sheet_test::shownText(pills.at(0)->text()), QStringLiteral("USD: 5 *"));
+    QCOMPARE(pills.at(0)->toolTip(),
+             QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total."));
+    QCOMPARE(sheet_test::shownText(pills.at(1)->text()), QStringLiteral("EUR: 40"));
+    QCOMPARE(pills.at(1)->toolTip(), QString());
 }
 
 // The sides' counts read in the digits of the rest of the page.

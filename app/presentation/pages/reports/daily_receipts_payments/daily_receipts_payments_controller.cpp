@@ -167,7 +167,7 @@ void DailyReceiptsPaymentsController::showFailure()
 
 QList<DailyCurrencyTotal> DailyReceiptsPaymentsController::groupByCurrency(const QList<QVariantMap> &rows)
 {
-    QMap<qint64, double> sums;
+    QMap<qint64, FigureTotal> sums;
     for (const QVariantMap &row : rows) {
         const std::optional<qint64> currency = systemInt(row.value(QStringLiteral("currencyId")));
         const QVariant amount = systemNum(row.value(QStringLiteral("amount")));

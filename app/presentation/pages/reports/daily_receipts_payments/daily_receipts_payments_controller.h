@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/report/report_controller.h"
 #include "presentation/widgets/list/row_list_model.h"
 
@@ -15,7 +16,8 @@
 struct DailyCurrencyTotal
 {
     qint64 currencyId = 0;
-    double total = 0;
+    // A figure that cannot be read is left out and marks it.
+    FigureTotal total;
 
     bool operator==(const DailyCurrencyTotal &) const = default;
 };

@@ -10,6 +10,7 @@
 #include "presentation/pages/reports/daily_receipts_payments/daily_receipts_payments_controller.h"
 #include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
@@ -199,8 +200,9 @@ void DailyReceiptsPaymentsPage::render()
     int at = 0;
     for (const DailyCurrencyTotal &total : totals) {
         auto *pill = new QLabel(c->currencyLabel(total.currencyId) + QStringLiteral(": ")
-                                + QChar(0x2066) + moneyText(std::abs(total.total)) + QChar(0x2069));
+                                + QChar(0x2066) + figureTotalText(total.total.magnitude()) + QChar(0x2069));
         pill->setObjectName(QStringLiteral("drpTotalPill"));
+        pill->setToolTip(figureTotalNote(total.total));
         QColor tint = colour;
         tint.setAlphaF(0.10);
         QColor border = colour;
