@@ -245,11 +245,16 @@ void TstDoubleTradesController::profitByCurrencyKeepsFirstOrder()
     serveRows(QJsonArray{QJsonObject{{"id", 1}, {"profitCry", "USD"}, {"ttNetProfit", 10}},
                          QJsonObject{{"id", 2}, {"profitCry", ""}, {"ttNetProfit", 5}},
                          QJsonObject{{"id", 3}, {"profitCry", " USD "}, {"ttNetProfit", "1,000.5"}},
-                         QJsonObject{{"id", 4}, {"profitCry", "EUR"}, {"ttNetProfit", "x"}}});
+                         QJsonObject{{"id", 4}, {"profitCry", "EUR"}, {"ttNetProfit", "x"}},
+                         // Beyond what a double holds whole: left out, counted.
+                         QJsonObject{{"id", 5}, {"profitCry", "USD"}, {"ttNetProfit", 1e308}}});
     Controller *c = start();
     QVERIFY(c);
-    const QList<QPair<QString, double>> expected{{"USD", 1010.5}, {"\u2014", 5.0}, {"EUR", 0.0}};
-    QCOMPARE(c->profitByCurrency(), expected);
+    QList<std::tuple<QString, double, int>> sums;
+    for (const auto &[code, sum] : c->profitByCurrency())
+        sums.append({code, sum.value(), sum.leftOut()});
+    const QList<std::tuple<QString, double, int>> expected{{"USD", 1010.5, 1}, {"\u2014", 5.0, 0}, {"EUR", 0.0, 0}};
+    QCOMPARE(sums, expected);
 }
 
 void TstDoubleTradesController::openTrade_data()

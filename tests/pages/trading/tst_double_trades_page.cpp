@@ -3,6 +3,7 @@
 // and the exports.
 
 #include "app_routes.h"
+#include "presentation/widgets/server_text.h"
 #include "core/navigation/router.h"
 #include "l10n/app_localizations.h"
 #include "l10n/localization_scope.h"
@@ -105,6 +106,7 @@ private slots:
     void exportsReachTheShareSheet_data();
     void exportsReachTheShareSheet();
     void readsInPersian();
+    void unreadableProfitMarksItsChip();
 
 private:
     ListOfDoubleTradesPage *open()
@@ -146,6 +148,23 @@ void TstDoubleTradesPage::rollupWithoutProfitShowsOneDashChip()
     QCOMPARE(chips.first()->codeLabel()->text(), QString("\u2014"));
     QVERIFY(chips.first()->amountLabel()->text().contains("0"));
     QVERIFY(!chips.first()->flag());
+}
+
+// A trade's profit no double holds whole is left out of its currency's chip,
+// which is marked " *" with the note as tool tip.
+void TstDoubleTradesPage::unreadableProfitMarksItsChip()
+{
+    m_app->server.setRoute("POST", api(kDual),
+                           FakeReply::json(QJsonArray{QJsonObject{{"id", 1}, {"profitCry", "GBP"}, {"ttNetProfit", 12}},
+                                                      QJsonObject{{"id", 2}, {"profitCry", "GBP"},
+                                                                  {"ttNetProfit", "9007199254740993"}}}));
+    ListOfDoubleTradesPage *page = open();
+    QVERIFY(page);
+    const QList<LdbProfitFlagChip *> chips = page->profitChips();
+    QCOMPARE(chips.size(), 1);
+    QCOMPARE(withoutDirectionControls(chips.first()->amountLabel()->text()).remove(QChar(0x200E)), QStringLiteral("12 *"));
+    QCOMPARE(chips.first()->amountLabel()->toolTip(),
+             QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total."));
 }
 
 void TstDoubleTradesPage::failedFlagLeavesCodeAndAmount()

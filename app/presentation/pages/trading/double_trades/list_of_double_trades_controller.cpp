@@ -92,9 +92,9 @@ void ListOfDoubleTradesController::onAnswered(bool failed)
         m_selectedId.reset();
 }
 
-QList<QPair<QString, double>> ListOfDoubleTradesController::profitByCurrency() const
+QList<QPair<QString, FigureTotal>> ListOfDoubleTradesController::profitByCurrency() const
 {
-    QList<QPair<QString, double>> sums;
+    QList<QPair<QString, FigureTotal>> sums;
     QHash<QString, int> slot;
     for (const QVariantMap &row : rows()) {
         QString code = systemStr(row.value(QStringLiteral("profitCry")));
@@ -104,7 +104,7 @@ QList<QPair<QString, double>> ListOfDoubleTradesController::profitByCurrency() c
         auto found = slot.constFind(code);
         if (found == slot.constEnd()) {
             found = slot.insert(code, int(sums.size()));
-            sums.append({code, 0.0});
+            sums.append({code, FigureTotal()});
         }
         sums[*found].second += net;
     }

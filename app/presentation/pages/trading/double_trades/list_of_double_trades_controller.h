@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/register/register_controller.h"
 
 #include <QHash>
@@ -25,7 +26,8 @@ public:
 
     // Profit currency code ("—" when none) to the sum of net profits, in the
     // order the codes first appear.
-    QList<QPair<QString, double>> profitByCurrency() const;
+    // A trade's profit that cannot be read is left out and marks its currency's sum.
+    QList<QPair<QString, FigureTotal>> profitByCurrency() const;
     static qint64 idOf(const QVariantMap &row);
 
     QString filterSummary() const;

@@ -1,5 +1,6 @@
 #include "presentation/pages/trading/double_trades/list_of_double_trades_page.h"
 
+#include "presentation/shared/money/figure_total.h"
 #include "core/error_hooks.h"
 #include "core/json/plain_number.h"
 #include "core/json/system_map.h"
@@ -182,10 +183,10 @@ void ListOfDoubleTradesPage::render()
 
 void ListOfDoubleTradesPage::renderRollup()
 {
-    const QList<QPair<QString, double>> sums = m_controller->profitByCurrency();
+    const QList<QPair<QString, FigureTotal>> sums = m_controller->profitByCurrency();
     QStringList keyParts;
     for (const auto &[code, sum] : sums)
-        keyParts << code + QLatin1Char('=') + plainNumber(sum);
+        keyParts << code + QLatin1Char('=') + plainNumber(sum.value()) + QLatin1Char('/') + QString::number(sum.leftOut());
     const QString key = keyParts.join(QLatin1Char(';'));
     if (key == m_rollupKey && !m_rollupKey.isEmpty())
         return;
@@ -201,7 +202,9 @@ void ListOfDoubleTradesPage::renderRollup()
         const auto flag = flags.constFind(code);
         if (flag != flags.constEnd())
             url = TradesScope::currencyFlagUrl(*flag).value_or(QString());
-        m_rollupChips->layout()->addWidget(new LdbProfitFlagChip(code, moneyText(sum), sum >= 0, url, m_rollupChips));
+        auto *chip = new LdbProfitFlagChip(code, figureTotalText(sum), sum.value() >= 0, url, m_rollupChips);
+        chip->amountLabel()->setToolTip(figureTotalNote(sum));
+        m_rollupChips->layout()->addWidget(chip);
     }
 }
 
