@@ -109,8 +109,13 @@ private slots:
         detail.payBanks = {{{"amount", QStringLiteral(" 1,250.50 ")}, {"cry", 2}}};
         detail.payRequests = {{{"amount", QString()}, {"cry", 1}}};
         detail.remitSends = {{{"cry", 2}}, {{"amount", QStringLiteral("abc")}}};
-        QCOMPARE(detail.settledTotal(), 1350.5);
+        QCOMPARE(detail.settledTotal().value(), 1350.5);
+        QCOMPARE(detail.settledTotal().leftOut(), 0);
         QCOMPARE(detail.lineCount(), 5);
+        // Amounts no double holds whole are left out and counted.
+        detail.receiveBanks = {{{"amount", 1e308}, {"cry", 1}}, {{"amount", QStringLiteral("9007199254740993")}}};
+        QCOMPARE(detail.settledTotal().value(), 1350.5);
+        QCOMPARE(detail.settledTotal().leftOut(), 2);
     }
 
     void detection_data()

@@ -144,6 +144,24 @@ private slots:
             QVERIFY(texts.at(1).endsWith(": 500"));
     }
 
+    // A line's amount no double holds whole is left out of the settled chip,
+    // which is marked " *" with the note as tool tip.
+    void sectionChipMarksAnUnreadableLine()
+    {
+        detail->value.payCashes = {{{"amount", 100.0}, {"cry", 1}}, {{"amount", 1e308}, {"cry", 1}}};
+        openSection(true, std::nullopt);
+        const QStringList texts = section->chipTexts();
+        QVERIFY2(texts.first().endsWith(": 100 *"), qPrintable(texts.first()));
+        QCOMPARE(section->findChildren<QLabel *>().isEmpty(), false);
+        bool noted = false;
+        for (QLabel *label : section->findChildren<QLabel *>()) {
+            if (label->text() == texts.first())
+                noted = label->toolTip()
+                    == QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+        }
+        QVERIFY(noted);
+    }
+
     void closingWithoutSaveChangesNothing_data()
     {
         QTest::addColumn<QString>("how");

@@ -133,9 +133,9 @@ int RemittSettlementDetail::lineCount() const
     return count;
 }
 
-double RemittSettlementDetail::settledTotal() const
+FigureTotal RemittSettlementDetail::settledTotal() const
 {
-    double total = 0.0;
+    FigureTotal total;
     for (const Lines *lines : allLists()) {
         for (const Line &line : *lines)
             total += lineAmount(line);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include <QList>
 #include <QObject>
 #include <QVariantMap>
@@ -45,7 +46,8 @@ public:
 
     int lineCount() const;
     // The amounts of every line of both sides, whatever their currency.
-    double settledTotal() const;
+    // A line's amount that cannot be read is left out and marks the total.
+    FigureTotal settledTotal() const;
     void clear();
     void assignFrom(const RemittSettlementDetail &other);
 

@@ -81,7 +81,9 @@ void RemittSettlementsSection::refresh()
         return;
     const AppLocalizations &t = AppLocalizations::of();
     const RemittSettlementDetail &detail = m_detail->value;
-    m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + moneyText(detail.settledTotal()));
+    const FigureTotal settled = detail.settledTotal();
+    m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + figureTotalText(settled));
+    m_settledChip->setToolTip(figureTotalNote(settled));
     if (m_target)
         m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + moneyText(*m_target));
     m_countChip->setText(wholeNumberText(detail.lineCount()));

@@ -229,7 +229,9 @@ void RemittSettlementsSheet::refreshLines()
 void RemittSettlementsSheet::refreshChips()
 {
     const AppLocalizations &t = AppLocalizations::of();
-    m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + moneyText(m_editor->working.settledTotal()));
+    const FigureTotal settled = m_editor->working.settledTotal();
+    m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + figureTotalText(settled));
+    m_settledChip->setToolTip(figureTotalNote(settled));
     if (m_targetChip)
         m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + moneyText(*m_editor->params.target));
 }
