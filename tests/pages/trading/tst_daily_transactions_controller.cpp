@@ -348,15 +348,15 @@ void TstDailyTransactionsController::netsAndGroups()
     QVERIFY(c);
     QCOMPARE(c->rows().size(), 3);
     const DtNets grand = c->grandNets();
-    QCOMPARE(grand.amount, 550.0);
-    QCOMPARE(grand.against, 7.0);
-    QCOMPARE(grand.base, 70.0 - 5.0 - 9.0);
+    QCOMPARE(grand.amount.value(), 550.0);
+    QCOMPARE(grand.against.value(), 7.0);
+    QCOMPARE(grand.base.value(), 70.0 - 5.0 - 9.0);
 
     QStringList keys;
     for (const DtGroup &group : c->grouped())
         keys << group.key;
     QCOMPARE(keys, (QStringList{"EUR", "USD", "\u2014"}));
-    QCOMPARE(c->grouped().at(1).nets.base, 70.0);
+    QCOMPARE(c->grouped().at(1).nets.base.value(), 70.0);
     QCOMPARE(c->grouped().at(2).rows, QList<int>{1});
 
     c->setGroupBasis("againstCry");
@@ -567,11 +567,15 @@ void TstDailyTransactionsController::groupsGatherEveryCode()
     QFETCH(int, rowsPerCode);
     QFETCH(bool, interleaved);
     QList<DtTradeFacts> facts;
+    DtNets one;
+    one.amount += 1.0;
+    one.against += 2.0;
+    one.base += 3.0;
     for (int n = 0; n < codes * rowsPerCode; ++n) {
         const int code = interleaved ? n % codes : n / rowsPerCode;
         // Code 0 has no text: its group is the dash.
         facts.append(DtTradeFacts{code == 0 ? QString() : QStringLiteral("C%1").arg(code, 2, 10, QLatin1Char('0')),
-                                  QString(), DtNets{1.0, 2.0, 3.0}});
+                                  QString(), one});
     }
     const QList<DtGroup> groups = Controller::groupFacts(facts, QStringLiteral("cry"));
     QCOMPARE(groups.size(), codes);
@@ -584,8 +588,8 @@ void TstDailyTransactionsController::groupsGatherEveryCode()
             const QString code = facts.at(row).cry;
             QCOMPARE(code.isEmpty() ? QStringLiteral("\u2014") : code, group.key);
         }
-        QCOMPARE(group.nets.amount, 1.0 * rowsPerCode);
-        QCOMPARE(group.nets.base, 3.0 * rowsPerCode);
+        QCOMPARE(group.nets.amount.value(), 1.0 * rowsPerCode);
+        QCOMPARE(group.nets.base.value(), 3.0 * rowsPerCode);
     }
     QCOMPARE(keys.size(), codes);
     QVERIFY(std::is_sorted(groups.cbegin(), groups.cend(),

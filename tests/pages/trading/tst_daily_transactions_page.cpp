@@ -118,6 +118,7 @@ private slots:
     void exportsReachTheShareSheet_data();
     void exportsReachTheShareSheet();
     void readsInPersian();
+    void unreadableFigureMarksItsNets();
 
 private:
     ListOfDailyTransactionsPage *open(const QVariantMap &arguments = {})
@@ -508,4 +509,28 @@ void TstDailyTransactionsPage::readsInPersian()
 }
 
 QTEST_MAIN(TstDailyTransactionsPage)
+
+// A trade's figure no double holds whole is left out of its group's net and
+// the grand total, both marked " *" with the note in the card's tool tip.
+void TstDailyTransactionsPage::unreadableFigureMarksItsNets()
+{
+    QJsonArray rows = dailyRows();
+    rows.append(QJsonObject{{"id", 14}, {"tradeType", 1}, {"crySymbol", "USD"}, {"amount", 1e308},
+                            {"againstCry", "IRR"}});
+    m_app->server.setRoute("POST", api(kSearch), FakeReply::json(rows));
+    ListOfDailyTransactionsPage *page = open();
+    QVERIFY(page);
+    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const RecordCard usd = page->cardAt(2);
+    QCOMPARE(usd.amount, QStringLiteral("60 *"));
+    QCOMPARE(usd.amountNote, note);
+    const RecordCard eur = page->cardAt(0);
+    QCOMPARE(eur.amount, QStringLiteral("7"));
+    QCOMPARE(eur.amountNote, QString());
+    const RecordCard totals = page->cardAt(page->entries()->rowCount() - 1);
+    QCOMPARE(totals.title, AppLocalizations::of().dtGrandTotal());
+    QCOMPARE(totals.amount, QStringLiteral("67 *"));
+    QCOMPARE(totals.amountNote, note);
+}
+
 #include "tst_daily_transactions_page.moc"

@@ -319,11 +319,11 @@ DtTradeFacts ListOfDailyTransactionsController::factsOf(const QVariantMap &row)
     facts.cry = systemStr(row.value(cryKey));
     facts.againstCry = systemStr(row.value(againstCryKey));
     const double sign = isBuy(row) ? 1.0 : -1.0;
-    facts.nets.amount = sign * numberOf(row.value(amountKey));
-    facts.nets.against = sign * numberOf(row.value(againstKey));
+    facts.nets.amount += sign * numberOf(row.value(amountKey));
+    facts.nets.against += sign * numberOf(row.value(againstKey));
     const auto base = row.constFind(baseKey);
     const bool hasBase = base != row.constEnd() && !base->isNull();
-    facts.nets.base = sign * numberOf(hasBase ? *base : row.value(baseFallbackKey));
+    facts.nets.base += sign * numberOf(hasBase ? *base : row.value(baseFallbackKey));
     return facts;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/register/register_controller.h"
 
 #include <QSet>
@@ -8,12 +9,13 @@
 class AppLocalizations;
 class TextController;
 
-// Signed sums of a set of trades: buys add, sells (and rows of no type) subtract.
+// Signed sums of a set of trades: buys add, sells (and rows of no type)
+// subtract; a figure that cannot be read is left out and marks its sum.
 struct DtNets
 {
-    double amount = 0.0;
-    double against = 0.0;
-    double base = 0.0;
+    FigureTotal amount;
+    FigureTotal against;
+    FigureTotal base;
 };
 
 // What grouping reads of a trade, read once per answer: both currency

@@ -1,5 +1,6 @@
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
 
+#include "presentation/shared/money/figure_total.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
@@ -47,6 +48,21 @@ QString dtMoneyOf(const QVariant &value)
 CardTone dtToneOf(double value)
 {
     return value < 0 ? CardTone::negative : CardTone::positive;
+}
+
+CardTone dtToneOf(const FigureTotal &total)
+{
+    return dtToneOf(total.value());
+}
+
+// The first note of the three nets: what a mark on any of them means.
+QString dtNetsNote(const DtNets &nets)
+{
+    for (const FigureTotal *total : {&nets.amount, &nets.against, &nets.base}) {
+        if (const QString note = figureTotalNote(*total); !note.isEmpty())
+            return note;
+    }
+    return {};
 }
 
 QString dtJoin(const QStringList &parts)
@@ -171,12 +187,13 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
         card.tappable = false;
         // As a group's header: the net amount as the card's figure, the other
         // nets in the table's columns of what they sum.
-        card.amount = moneyText(nets.amount);
+        card.amount = figureTotalText(nets.amount);
+        card.amountNote = dtNetsNote(nets);
         card.amountTone = dtToneOf(nets.amount);
         card.amountLabel = t.dtNetAmount();
-        card.lines.append(RecordCardLine{t.dtNetAgainst(), moneyText(nets.against), true, dtToneOf(nets.against),
+        card.lines.append(RecordCardLine{t.dtNetAgainst(), figureTotalText(nets.against), true, dtToneOf(nets.against),
                                          t.dtAgainstAmount(), {}});
-        card.lines.append(RecordCardLine{t.dtNetBase(), moneyText(nets.base), true, dtToneOf(nets.base), {}, {}});
+        card.lines.append(RecordCardLine{t.dtNetBase(), figureTotalText(nets.base), true, dtToneOf(nets.base), {}, {}});
         return card;
     }
     if (entry.group < 0 || entry.group >= c->grouped().size())
@@ -188,20 +205,21 @@ RecordCard ListOfDailyTransactionsPage::cardAt(int row) const
         card.collapsed = c->isCollapsed(group.key);
         card.tappable = true;
         if (c->showSubtotals()) {
-            card.amount = moneyText(group.nets.amount);
+            card.amount = figureTotalText(group.nets.amount);
+            card.amountNote = dtNetsNote(group.nets);
             card.amountTone = dtToneOf(group.nets.amount);
             // The group's three small nets, under its header while it is open.
             if (!card.collapsed) {
                 // Each label beside its own net, a negative's sign in front in Persian.
-                card.subtitle = figuresLine({{t.dtNetAmount(), moneyText(group.nets.amount)},
-                                             {t.dtNetAgainst(), moneyText(group.nets.against)},
-                                             {t.dtNetBase(), moneyText(group.nets.base)}});
+                card.subtitle = figuresLine({{t.dtNetAmount(), figureTotalText(group.nets.amount)},
+                                             {t.dtNetAgainst(), figureTotalText(group.nets.against)},
+                                             {t.dtNetBase(), figureTotalText(group.nets.base)}});
             }
             // The table shows them in the columns of what they sum, by sign
             // (a header's card draws no lines).
-            card.lines.append(RecordCardLine{t.dtNetAgainst(), moneyText(group.nets.against), true,
+            card.lines.append(RecordCardLine{t.dtNetAgainst(), figureTotalText(group.nets.against), true,
                                              dtToneOf(group.nets.against), t.dtAgainstAmount(), {}});
-            card.lines.append(RecordCardLine{t.dtNetBase(), moneyText(group.nets.base), true,
+            card.lines.append(RecordCardLine{t.dtNetBase(), figureTotalText(group.nets.base), true,
                                              dtToneOf(group.nets.base), {}, {}});
         }
         return card;
