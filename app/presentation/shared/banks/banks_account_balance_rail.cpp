@@ -144,7 +144,7 @@ public:
         m_data = data;
         m_shown = true;
         setObjectName(data.isTotal ? QStringLiteral("balanceTotalRow") : QStringLiteral("balanceRow"));
-        setToolTip(data.note());
+        setToolTip(plainToolTip(data.note()));
         if (newFlag)
             loadFlag();
         updateGeometry();
