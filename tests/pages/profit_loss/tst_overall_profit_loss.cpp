@@ -82,6 +82,13 @@ private:
     {
         return h.open<OverallProfitLossPage>(ProfitLossRoutes::overallPl, arguments);
     }
+    // The page over this report, once its footer is drawn; null when it is not.
+    OverallProfitLossPage *openWith(const QJsonObject &body)
+    {
+        h.app->server.setRoute("GET", api(kReport), FakeReply::json(body));
+        OverallProfitLossPage *page = open();
+        return page && QTest::qWaitFor([page] { return page->footer() != nullptr; }) ? page : nullptr;
+    }
     PlHarness h;
 };
 
@@ -179,10 +186,8 @@ void TstOverallProfitLoss::unreadableSectionTotalMarksTheNet()
 {
     QJsonObject body = report();
     body.insert("income", QJsonObject{{"total", 1e308}, {"items", QJsonArray{}}});
-    h.app->server.setRoute("GET", api(kReport), FakeReply::json(body));
-    OverallProfitLossPage *page = open();
+    OverallProfitLossPage *page = openWith(body);
     QVERIFY(page);
-    QTRY_VERIFY(page->footer());
     const QList<QWidget *> labels = page->footer()->findChildren<QWidget *>(QStringLiteral("plTotal"));
     const QStringList totals = texts(labels);
     QCOMPARE(totals.size(), 2);
@@ -216,10 +221,8 @@ void TstOverallProfitLoss::unreadableServerNetIsMarked()
     QJsonObject body = report();
     body.insert("netProfitLoss", net);
     body.insert("expenses", QJsonObject{{"total", "-9007199254740994"}, {"items", QJsonArray{}}});
-    h.app->server.setRoute("GET", api(kReport), FakeReply::json(body));
-    OverallProfitLossPage *page = open();
+    OverallProfitLossPage *page = openWith(body);
     QVERIFY(page);
-    QTRY_VERIFY(page->footer());
     const QList<QWidget *> labels = page->footer()->findChildren<QWidget *>(QStringLiteral("plTotal"));
     const QStringList totals = texts(labels);
     QCOMPARE(totals.size(), 2);
