@@ -226,10 +226,9 @@ void TstPayForUsList::totalsChip()
                                                                   {"totalBalance", "9007199254740993"},
                                                                   {"totalAmount", 1e308}}}));
     QVERIFY(pressShow(page));
-    QTRY_VERIFY(!page->totalsChips().isEmpty()
-                && page->totalsChips().first()->text().contains(QStringLiteral("\u2014")));
-    QCOMPARE(page->totalsChips().first()->text().remove(controls),
-             QStringLiteral("USD  Paid: 40  Remain: \u2014 * / \u2014 *"));
+    // Read once the new chip is laid out (a chip not yet given its room shortens its words).
+    QTRY_COMPARE(page->totalsChips().isEmpty() ? QString() : page->totalsChips().first()->text().remove(controls),
+                 QStringLiteral("USD  Paid: 40  Remain: \u2014 * / \u2014 *"));
     QVERIFY2(page->totalsChips().first()->toolTip().contains(
                  QStringLiteral("* This total is beyond what the client holds whole, so it is not shown.")),
              qPrintable(page->totalsChips().first()->toolTip()));

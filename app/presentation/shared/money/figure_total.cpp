@@ -28,6 +28,13 @@ FigureTotal &FigureTotal::operator+=(const FigureTotal &other)
     return *this;
 }
 
+FigureTotal &FigureTotal::operator-=(const FigureTotal &other)
+{
+    m_value -= other.m_value;
+    m_leftOut += other.m_leftOut;
+    return *this;
+}
+
 bool FigureTotal::beyondReach() const
 {
     return !systemIsReadableFigure(m_value);
@@ -51,4 +58,13 @@ QString figureTotalNote(const FigureTotal &total)
     if (total.leftOut() > 0)
         return AppLocalizations::of().figuresLeftOut(total.leftOut());
     return total.beyondReach() ? AppLocalizations::of().totalBeyondReach() : QString();
+}
+
+QString figureTotalNote(std::initializer_list<FigureTotal> totals)
+{
+    for (const FigureTotal &total : totals) {
+        if (QString note = figureTotalNote(total); !note.isEmpty())
+            return note;
+    }
+    return {};
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 
 // A total of figures the server sent. A figure that cannot be read (not
@@ -23,6 +24,8 @@ public:
         return *this;
     }
     FigureTotal &operator+=(const FigureTotal &other);
+    // The other's figures taken away; what it left out, this leaves out too.
+    FigureTotal &operator-=(const FigureTotal &other);
 
     // The sum of the figures read.
     double value() const { return m_value; }
@@ -47,3 +50,5 @@ private:
 QString figureTotalText(const FigureTotal &total, std::optional<qint64> roundTo = std::nullopt);
 // What the mark says, for the total's tool tip; empty when it is not marked.
 QString figureTotalNote(const FigureTotal &total);
+// The same for totals shown together (one chip, one card): the first note.
+QString figureTotalNote(std::initializer_list<FigureTotal> totals);

@@ -38,14 +38,11 @@ void OrderTotalsRail::setRail(const OrderRail &rail)
     for (const auto &[symbol, total] : rail.total) {
         // The code, then each label with its own figure, in either direction.
         QList<LabelledFigure> pairs{{QString(), symbol}, {t.homeAmount(), figureTotalText(total)}};
-        QString note = figureTotalNote(total);
-        if (const std::optional<FigureTotal> pending = rail.pendingOf(symbol)) {
+        const std::optional<FigureTotal> pending = rail.pendingOf(symbol);
+        if (pending)
             pairs.append({t.ordPendingBalance(), figureTotalText(*pending)});
-            if (note.isEmpty())
-                note = figureTotalNote(*pending);
-        }
         texts << figuresLine(pairs, layoutDirection(), QStringLiteral("  "));
-        notes << note;
+        notes << figureTotalNote({total, pending.value_or(FigureTotal())});
     }
     setVisible(!rail.isEmpty());
     if (texts == chipTexts()) {

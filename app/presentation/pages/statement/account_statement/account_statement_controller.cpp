@@ -448,8 +448,6 @@ void AccountStatementController::retotal()
         StatementTotal &total = m_totals[at].second;
         total.debit += facts.debit;
         total.credit += facts.credit;
-        total.net += facts.debit;
-        total.net += -facts.credit;
         if (facts.currencyId != 0)
             total.currencyId = facts.currencyId;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "presentation/shared/money/figure_total.h"
 #include "presentation/pages/statement/account_statement/statement_line.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/register/register_controller.h"
 
 #include <QColor>
@@ -52,9 +52,14 @@ struct StatementTotal
     // A line's figure that cannot be read is left out and marks the total.
     FigureTotal debit;
     FigureTotal credit;
-    // Debit less credit, line by line.
-    FigureTotal net;
     qint64 currencyId = 0;
+
+    FigureTotal net() const
+    {
+        FigureTotal out = debit;
+        out -= credit;
+        return out;
+    }
 };
 
 // The seven colour marks a line can carry, in their order.

@@ -545,10 +545,13 @@ void AccountStatementPage::renderTotals()
         add(t.dcCredit() + QLatin1Char(' ') + ltrIsolate(c->formatTotal(total.credit, total.currencyId)),
             dcCreditColor, false)
             ->setToolTip(figureTotalNote(total.credit));
-        const double net = total.net.value();
-        add(t.stNet() + QLatin1Char(' ') + ltrIsolate(c->formatTotal(total.net.magnitude(), total.currencyId)),
-            net > 0 ? dcDebitColor : net < 0 ? dcCreditColor : AppColors::color(AppColors::slate700), false)
-            ->setToolTip(figureTotalNote(total.net));
+        const FigureTotal net = total.net();
+        add(t.stNet() + QLatin1Char(' ') + ltrIsolate(c->formatTotal(net.magnitude(), total.currencyId)),
+            net.value() > 0   ? dcDebitColor
+            : net.value() < 0 ? dcCreditColor
+                              : AppColors::color(AppColors::slate700),
+            false)
+            ->setToolTip(figureTotalNote(net));
         row->addWidget(chip);
     }
 }

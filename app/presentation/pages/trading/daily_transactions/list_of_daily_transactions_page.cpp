@@ -1,9 +1,9 @@
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_page.h"
 
-#include "presentation/shared/money/figure_total.h"
 #include "core/error_hooks.h"
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/register/register_details_sheet.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/pages/trading/daily_transactions/list_of_daily_transactions_controller.h"
@@ -55,14 +55,10 @@ CardTone dtToneOf(const FigureTotal &total)
     return dtToneOf(total.value());
 }
 
-// The first note of the three nets: what a mark on any of them means.
+// What a mark on any of the three nets means.
 QString dtNetsNote(const DtNets &nets)
 {
-    for (const FigureTotal *total : {&nets.amount, &nets.against, &nets.base}) {
-        if (const QString note = figureTotalNote(*total); !note.isEmpty())
-            return note;
-    }
-    return {};
+    return figureTotalNote({nets.amount, nets.against, nets.base});
 }
 
 QString dtJoin(const QStringList &parts)

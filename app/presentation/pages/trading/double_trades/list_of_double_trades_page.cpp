@@ -1,6 +1,5 @@
 #include "presentation/pages/trading/double_trades/list_of_double_trades_page.h"
 
-#include "presentation/shared/money/figure_total.h"
 #include "core/error_hooks.h"
 #include "core/json/plain_number.h"
 #include "core/json/system_map.h"
@@ -10,6 +9,7 @@
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/register/register_details_sheet.h"
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/shared/trades/trades_shared.h"

@@ -28,9 +28,14 @@ QVariant listDateOrNull(const QString &date)
 }
 
 // The server's own totals: one that cannot be read shows the dash, marked.
+FigureTotal listTotal(const QVariant &value)
+{
+    return FigureTotal::sent(RegisterController::numberOf(value));
+}
+
 QString listTotalsMoney(const QVariant &value)
 {
-    return figureTotalText(FigureTotal::sent(RegisterController::numberOf(value)));
+    return figureTotalText(listTotal(value));
 }
 
 // A number of the route, cut toward zero; anything else is no filter.
@@ -209,13 +214,9 @@ void PayForUsListController::openCreate()
 
 QString PayForUsListController::totalsNote(const QVariantMap &totals)
 {
-    for (const char *key : {"totalPaid", "totalBalance", "totalAmount"}) {
-        const QString note =
-            figureTotalNote(FigureTotal::sent(RegisterController::numberOf(totals.value(QLatin1String(key)))));
-        if (!note.isEmpty())
-            return note;
-    }
-    return {};
+    return figureTotalNote({listTotal(totals.value(QStringLiteral("totalPaid"))),
+                            listTotal(totals.value(QStringLiteral("totalBalance"))),
+                            listTotal(totals.value(QStringLiteral("totalAmount")))});
 }
 
 QString PayForUsListController::totalsText(const AppLocalizations &loc, const QVariantMap &totals)
