@@ -41,7 +41,8 @@ QCoro::Task<ApiResult<QVariantMap>> DealsRemoteDataSourceImpl::fetchDeals(DealRe
     // A search sent as a POST: its answer must be the server's JSON.
     RequestOptions options;
     options.record = true;
-    const ApiResult<QVariant> result = co_await m_api->request(HttpMethodE::post, path, body, options);
+    QCoro::Task<ApiResult<QVariant>> asking = m_api->request(HttpMethodE::post, path, body, options);
+    const ApiResult<QVariant> result = co_await std::move(asking);
     if (result.isFailure())
         co_return ApiResult<QVariantMap>(result.error());
     // Only a bare list is a list of deals; anything else reads as none.
@@ -53,7 +54,8 @@ QCoro::Task<ApiResult<QVariantMap>> DealsRemoteDataSourceImpl::fetchDeals(DealRe
 QCoro::Task<ApiResult<QVariantMap>> DealsRemoteDataSourceImpl::fetchDealById(qint64 id)
 {
     const QString path = ApiEndpoints::saleBuyById(id);
-    const ApiResult<QVariant> result = co_await m_api->request(HttpMethodE::get, path);
+    QCoro::Task<ApiResult<QVariant>> asking = m_api->request(HttpMethodE::get, path);
+    const ApiResult<QVariant> result = co_await std::move(asking);
     if (result.isFailure())
         co_return ApiResult<QVariantMap>(result.error());
     co_return ApiResult<QVariantMap>(result.value().toMap());

@@ -10,8 +10,8 @@ SystemRemoteDataSourceImpl::SystemRemoteDataSourceImpl(std::shared_ptr<ApiServic
 {
 }
 
-// The reads hand on the request's own task: a frame of their own per call
-// would only await it.
+// Each call hands on the request's own task: a frame of its own would only
+// await it (and would build the request's arguments inside a co_await).
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::get(QString path, QVariantMap query)
 {
     return m_api->request(HttpMethodE::get, std::move(path), std::nullopt, RequestOptions(), std::move(query));
@@ -33,36 +33,36 @@ QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::getValue(QString pa
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::post(QString path, QVariant data)
 {
-    co_return co_await m_api->request(HttpMethodE::post, path, data);
+    return m_api->request(HttpMethodE::post, std::move(path), std::move(data));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::postRecord(QString path, QVariant data)
 {
     RequestOptions options;
     options.record = true;
-    co_return co_await m_api->request(HttpMethodE::post, path, data, options);
+    return m_api->request(HttpMethodE::post, std::move(path), std::move(data), std::move(options));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::postRows(QString path, QVariant data)
 {
     RequestOptions options;
     options.rows = true;
-    co_return co_await m_api->request(HttpMethodE::post, path, data, options);
+    return m_api->request(HttpMethodE::post, std::move(path), std::move(data), std::move(options));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::put(QString path, QVariant data)
 {
-    co_return co_await m_api->request(HttpMethodE::put, path, data);
+    return m_api->request(HttpMethodE::put, std::move(path), std::move(data));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::patch(QString path, QVariant data)
 {
-    co_return co_await m_api->request(HttpMethodE::patch, path, data);
+    return m_api->request(HttpMethodE::patch, std::move(path), std::move(data));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::delete_(QString path)
 {
-    co_return co_await m_api->request(HttpMethodE::delete_, path);
+    return m_api->request(HttpMethodE::delete_, std::move(path));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::uploadMultipart(QString path,
@@ -70,8 +70,8 @@ QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::uploadMultipart(QSt
 {
     RequestOptions options;
     options.contentType = "multipart/form-data";
-    const QVariantMap noQuery;
-    co_return co_await m_api->request(HttpMethodE::post, path, std::nullopt, options, noQuery, form);
+    return m_api->request(HttpMethodE::post, std::move(path), std::nullopt, std::move(options), QVariantMap(),
+                          std::move(form));
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRemoteDataSourceImpl::runJob(QString path, QVariant data,
@@ -97,7 +97,8 @@ QCoro::Task<ApiResult<QByteArray>> SystemRemoteDataSourceImpl::downloadBytes(QSt
     request.query = query;
     request.rawBytes = true;
     request.fileExpected = true;
-    const HttpOutcome outcome = co_await m_client->send(request);
+    QCoro::Task<HttpOutcome> sending = m_client->send(request);
+    const HttpOutcome outcome = co_await std::move(sending);
     if (outcome.ok())
         co_return outcome.response->body;
     co_return ErrorResponse::fromHttpFailure(*outcome.failure);
