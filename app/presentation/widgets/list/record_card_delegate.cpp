@@ -526,15 +526,16 @@ bool RecordCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, c
                 return true;
             }
         }
-        // A marked amount says what its mark means.
-        if (card.kind == RecordCard::Kind::card && !card.amountNote.isEmpty()) {
-            QToolTip::showText(event->globalPos(), plainToolTip(figureInLocaleDigits(lineText(card.amount)) + u'\n' + card.amountNote), view);
-            return true;
-        }
         // A part cut to its space shows its whole text.
         if (const QString whole = cutTextAt(card, option.rect, option.direction, option.font, event->pos());
             !whole.isEmpty()) {
             QToolTip::showText(event->globalPos(), plainToolTip(whole), view);
+            return true;
+        }
+        // Elsewhere on the card, a marked amount says what its mark means.
+        if (card.kind == RecordCard::Kind::card && !card.amountNote.isEmpty()) {
+            const QString figure = figureInLocaleDigits(lineText(card.amount));
+            QToolTip::showText(event->globalPos(), plainToolTip(figure + u'\n' + card.amountNote), view);
             return true;
         }
         QToolTip::hideText();
