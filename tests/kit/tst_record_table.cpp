@@ -485,7 +485,8 @@ private slots:
     }
 
     // A group's title in the first column (a day and its count) is read
-    // whole, however many columns of words share a narrow window.
+    // whole, however many columns of words share a narrow window; those
+    // keep a dozen characters each, and the table scrolls.
     void groupTitlesAreReadWhole()
     {
         const QList<Shape> shapes{Shape::groupHeader, Shape::record, Shape::record,
@@ -520,7 +521,8 @@ private slots:
         const int title = QFontMetrics(bold).horizontalAdvance(model->cellText(0, 0));
         QVERIFY2(table->header()->sectionSize(0) >= title + 28,
                  qPrintable(QStringLiteral("%1 for %2").arg(table->header()->sectionSize(0)).arg(title)));
-        QCOMPARE(table->header()->length(), table->viewport()->width());
+        QVERIFY(table->header()->length() > table->viewport()->width());
+        QCOMPARE(table->horizontalScrollBar()->maximum(), table->header()->length() - table->viewport()->width());
         delete m_area;
         m_area = nullptr;
     }

@@ -41,9 +41,9 @@ constexpr int kTableColumnMax = 320;
 constexpr int kTableWordsMin = 96;
 // A short figure's column on the narrowest table.
 constexpr int kTableNarrowMin = 40;
-constexpr int kTableNarrowWords = 48;
-// A description at its last: its mark of more, whole in the tool tip.
-constexpr int kTableGlimpse = 2 * kTableCellInset + 16;
+// What a column of words shows at least before the table scrolls (the rest
+// whole in the tool tip).
+constexpr int kTableTextFloorChars = 12;
 constexpr int kTableFitRows = 40;
 // Cells whose laid-out text is kept; past this the kept ones are dropped.
 constexpr int kTableKeptTexts = 4096;
@@ -601,9 +601,42 @@ void RecordListArea::fitColumns(int first, int last)
             fit.wanted = qMin(2 * kTableColumnMax, qMax(fit.wanted, fit.cells + 10));
         if (fit.whole && !fit.kept && !m_tableModel->isTitleColumn(column))
             fit.lead = leadWidth(column);
+        // Words give way down to a dozen characters; what else a column holds
+        // takes its cells' width.
+        fit.text = (fit.words && !fit.whole && !fit.figures && !fit.kept) || fit.lead > 0;
+        if (fit.text)
+            fit.floor = textFloor(column, fit);
+        else
+            fit.wanted = qMax(fit.wanted, fit.cells);
         m_table->header()->resizeSection(column, fit.wanted);
     }
     chooseTextColumn();
+}
+
+int RecordListArea::textFloor(int column, const ColumnFit &fit) const
+{
+    // Names after a record's figures give way down to the figures.
+    if (fit.lead > 0)
+        return qMin(fit.cells, fit.lead);
+    const QFontMetrics text(m_table->font());
+    QFont boldFont = m_table->font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    int floor = 0;
+    for (int row = 0; row < qMin(kTableFitRows, m_cards->rowCount()); ++row) {
+        // A group's row is bold.
+        const bool group = m_cards->shapeOf(row) == RecordCardsModel::Shape::groupHeader;
+        const QString cell = figureInLocaleDigits(m_tableModel->cellText(row, column));
+        qsizetype kept = kTableTextFloorChars;
+        if (cell.size() > kept && cell.at(kept - 1).isHighSurrogate())
+            ++kept;
+        floor = qMax(floor, (group ? bold : text)
+                                .horizontalAdvance(cell.size() <= kept ? cell : cell.left(kept) + QChar(0x2026)));
+    }
+    floor += 2 * kTableCellInset + 2;
+    if (column == 0 && m_tableModel->hasGroups())
+        floor += m_table->indentation();
+    return qMin(fit.cells, floor);
 }
 
 int RecordListArea::leadWidth(int column) const
@@ -639,7 +672,7 @@ void RecordListArea::widenForCell(int column, int textWidth)
         return;
     ColumnFit &fit = m_fits[column];
     const int cells = textWidth + 2 * kTableCellInset + 2;
-    if ((fit.letters && !fit.whole) || fit.userSized || cells <= fit.cells)
+    if (fit.text || fit.userSized || cells <= fit.cells)
         return;
     fit.cells = cells;
     fit.wanted = qMax(fit.wanted, textWidth + 24);
@@ -675,7 +708,8 @@ void RecordListArea::layOutColumns()
 {
     QHeaderView *header = m_table->header();
     const int count = header->count();
-    if (m_table->model() != m_tableModel || count == 0 || m_fits.size() != count)
+    // A table not shown has no room of its own yet: laid out once it has.
+    if (m_table->model() != m_tableModel || count == 0 || m_fits.size() != count || !m_table->isVisibleTo(this))
         return;
     QList<int> widths(count, 0);
     int total = 0;
@@ -685,16 +719,16 @@ void RecordListArea::layOutColumns()
         widths[column] = m_fits.at(column).wanted;
         total += widths[column];
     }
-    int excess = total - m_table->viewport()->width();
+    const int room = m_table->viewport()->width();
+    int excess = total - room;
     // Narrower than the columns want: first the descriptions give up width
-    // down to their heading's (elided, whole in the tool tip), then headings
-    // wider than their cells wrap at their words, then the descriptions go
-    // down to a short name, then the other words (the record's name, a type)
-    // too, and last every text of words alone to a few letters, the headings
-    // elided. A figure, a date, a number or words with figures are never cut,
-    // so past that the table scrolls. Each step caps the widest columns
-    // first, so short texts stay whole.
-    bool lastResort = false;
+    // down to their heading's, then headings wider than their cells wrap at
+    // their words, then every text of words gives way, the longest first, down
+    // to a dozen characters (whole in its tool tip), descriptions before
+    // names. A figure, a date, a code, a status or words with figures take
+    // their cells' width and are never cut, nor is a heading: past that the
+    // table scrolls. Each step caps the widest columns first, so short texts
+    // stay whole.
     const auto giveUp = [&](const std::function<int(const ColumnFit &)> &floorOf) {
         if (excess <= 0)
             return;
@@ -705,8 +739,6 @@ void RecordListArea::layOutColumns()
             const ColumnFit &fit = m_fits.at(column);
             const bool keep = header->isSectionHidden(column) || fit.userSized;
             floors[column] = keep ? widths.at(column) : qMin(widths.at(column), qMax(floorOf(fit), fit.groupTitle));
-            if (fit.kept && !keep && !lastResort)
-                floors[column] = qMin(widths.at(column), qMax(floors.at(column), fit.cells));
             all += widths.at(column) - floors.at(column);
             top = qMax(top, widths.at(column));
         }
@@ -735,29 +767,13 @@ void RecordListArea::layOutColumns()
             widths[column] = capped;
         }
     };
-    // Only words may be cut: a status, a code or an address reads whole.
-    const auto mayCut = [](const ColumnFit &fit) { return fit.words && !fit.whole && !fit.figures; };
     giveUp([](const ColumnFit &fit) {
-        return fit.yields ? qMin(fit.wanted, qMax(kTableWordsMin, fit.heading)) : fit.wanted;
+        return fit.yields ? qMin(fit.wanted, std::max({kTableWordsMin, fit.heading, fit.floor})) : fit.wanted;
     });
     giveUp([](const ColumnFit &fit) { return fit.yields ? fit.wanted : qMax(fit.cells, fit.word); });
-    giveUp([](const ColumnFit &fit) { return fit.yields ? qMax(kTableColumnMin, fit.word) : fit.wanted; });
-    // A description (whole in its tool tip) narrows further before the
-    // names after a record's date are cut: those name the record.
-    giveUp([](const ColumnFit &fit) { return fit.yields ? kTableNarrowMin : fit.wanted; });
-    // Names after a date or a number go before a type or a status is cut.
-    giveUp([](const ColumnFit &fit) { return fit.lead > 0 ? qMax(fit.lead, fit.word) : fit.wanted; });
-    giveUp([&](const ColumnFit &fit) { return mayCut(fit) ? qMax(kTableColumnMin, fit.word) : fit.wanted; });
-    giveUp([&](const ColumnFit &fit) { return mayCut(fit) ? kTableNarrowWords : qMax(fit.cells, kTableNarrowMin); });
-    // Still too wide: any other text with letters, rather than a table that scrolls.
-    giveUp([](const ColumnFit &fit) { return fit.letters && !fit.whole && !fit.figures ? kTableNarrowWords : fit.wanted; });
-    // A description goes down to a letter or two before a type, a status or
-    // a number with words is cut.
-    giveUp([](const ColumnFit &fit) { return fit.yields ? kTableGlimpse : fit.wanted; });
-    giveUp([](const ColumnFit &fit) { return fit.letters && !fit.figures && !fit.kept ? kTableNarrowWords : fit.wanted; });
-    // Last, the columns kept whole too, rather than a table that scrolls.
-    lastResort = true;
-    giveUp([](const ColumnFit &fit) { return fit.letters && !fit.figures ? kTableNarrowWords : fit.wanted; });
+    // Descriptions first, then the other words (a name, a type).
+    giveUp([](const ColumnFit &fit) { return fit.yields ? qMax(fit.floor, fit.word) : fit.wanted; });
+    giveUp([](const ColumnFit &fit) { return fit.text ? qMax(fit.floor, fit.word) : qMax(fit.cells, fit.word); });
     // Wider than the columns want: the description takes the rest; without
     // one the names and the figures share it, so figures stay near their
     // account, and a status, a date or a code keeps its own width.
@@ -794,6 +810,11 @@ void RecordListArea::layOutColumns()
                                     metrics, m_tableModel->headerData(column, Qt::Horizontal).toString(), widths.at(column)));
     }
     static_cast<RecordTableHeader *>(header)->setLines(lines);
+    // A scroll bar that came or went with these widths changed the room.
+    if (m_table->viewport()->width() != room && !m_relaying) {
+        const QScopedValueRollback<bool> relaying(m_relaying, true);
+        layOutColumns();
+    }
 }
 
 void RecordListArea::tapTableRow(const QModelIndex &index, bool groupRows, bool records)

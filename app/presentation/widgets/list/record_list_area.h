@@ -33,8 +33,9 @@ class RecordTableModel;
 // takes what the others leave of the width, so the table fills it; a table
 // without one (a report: an account and its figures) spreads that width over
 // every column rather than setting the figures apart from their account. On
-// a narrow window descriptions and names give way; figures, dates, numbers,
-// types and reasons stay whole.
+// a narrow window descriptions and names give way, the longest first, down to
+// a dozen characters each; figures, dates, codes, statuses and headings stay
+// whole, and past that the table scrolls.
 //
 // A sheet's list is the same area with the row look: compact rows read from
 // the server rows through a row formatter, the activity indicator whenever a
@@ -143,12 +144,15 @@ private:
         bool whole = false;   // words with figures (a name with its number, a type with its date, a total line): never cut
         int groupTitle = 0; // the first column's group rows (a day and its count): read whole
         bool userSized = false;
-        bool kept = false; // asked to read whole by its records: down to its cells only as a last resort
+        bool kept = false; // asked to read whole by its records: never cut
+        bool text = false; // words that may be cut, down to floor
+        int floor = 0;
         // Words with figures whose names follow the figures ("date \u00B7 account
         // \u00B7 user"): the width of the figures' part, down to which the
         // names give way; 0: none such.
         int lead = 0;
     };
+    int textFloor(int column, const ColumnFit &fit) const;
     void tapTableRow(const QModelIndex &index, bool groupRows, bool records);
     QWidget *records() const;
     void showCurrent();
@@ -177,6 +181,7 @@ private:
     int m_textColumn = -1;
     QList<ColumnFit> m_fits;
     bool m_stretching = false;
+    bool m_relaying = false;
     bool m_widenQueued = false;
     bool m_tableAllowed = true;
     // Held as a widget: events still reach the filter while the box is torn down.
