@@ -508,8 +508,11 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
 
 void BanksAccountBalanceRail::setAccount(std::optional<qint64> aId, std::optional<QString> accountName, int reloadKey)
 {
-    m_controller->setAccountName(std::move(accountName));
-    m_controller->setAccount(aId, reloadKey);
+    // A balance stands only beside the account the form names: an id its
+    // picker does not hold (shown as "—" or a prompt) has no balance here.
+    const bool named = accountName && !accountName->trimmed().isEmpty();
+    m_controller->setAccountName(named ? std::move(accountName) : std::nullopt);
+    m_controller->setAccount(named ? aId : std::nullopt, reloadKey);
     render();
 }
 

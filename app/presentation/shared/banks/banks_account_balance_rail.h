@@ -32,7 +32,8 @@ struct BanksAccountBalanceRailOptions
 };
 
 // The balance of the account chosen in a form, in every currency, right under
-// its picker. Draws nothing at all while no account (an id below 1) is set.
+// its picker. Draws nothing at all while no account (an id below 1) is set,
+// nor for an account the form does not name (no name given).
 // The lines are models; their views redraw only the lines that changed.
 class BanksAccountBalanceRail : public QWidget
 {
@@ -41,7 +42,8 @@ public:
     explicit BanksAccountBalanceRail(BanksAccountBalanceRailOptions options = {}, QWidget *parent = nullptr);
 
     // Loads again when aId or reloadKey differ from the last call; a new name
-    // alone only redraws. The name is never sent to the server.
+    // alone only redraws. Without a name it shows no account. The name is
+    // never sent to the server.
     void setAccount(std::optional<qint64> aId, std::optional<QString> accountName = std::nullopt,
                     int reloadKey = 0);
 
