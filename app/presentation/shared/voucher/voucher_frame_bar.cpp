@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QPushButton *textButton(const QString &glyph, const QString &text, const char *name, QWidget *parent)
 {
@@ -75,9 +77,7 @@ VoucherFrameBar::VoucherFrameBar(VoucherFrameBarController *controller, QWidget 
     m_number->setObjectName(QStringLiteral("voucherNumberField"));
     // The caption would double the row's height: the field names itself.
     m_number->label()->hide();
-    m_number->setFixedWidth(150);
-    // Room for a twelve-digit number when the row is full.
-    OpsFormShell::narrowWhenNarrow(m_number, 124);
+    int numberWidth = 150;
     if (QLineEdit *edit = m_number->lineEdit()) {
         // A number of its own name is asked for by that name.
         edit->setPlaceholderText(options.numberLabel.isEmpty() ? l.bkEnterVoucherNo() : m_numberLabel);
@@ -85,7 +85,14 @@ VoucherFrameBar::VoucherFrameBar(VoucherFrameBarController *controller, QWidget 
         edit->setAccessibleName(m_numberLabel);
         edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 4px 8px; }"));
         edit->setFixedHeight(OpsFormShell::kToolbarButtonHeight);
+        // Its hint whole where the row has room: the padding, the frame and
+        // the line edit's own margins beside the text.
+        edit->ensurePolished();
+        numberWidth = std::max(numberWidth, edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 28);
     }
+    m_number->setFixedWidth(numberWidth);
+    // Room for a twelve-digit number when the row is full.
+    OpsFormShell::narrowWhenNarrow(m_number, 124);
     flow->addWidget(m_number);
     m_load = new QPushButton(loadLabel, this);
     m_load->setObjectName(QStringLiteral("loadVoucherButton"));
