@@ -421,7 +421,8 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     m_total->setFont(sized(font(), 14, QFont::ExtraBold));
     m_side = new PlainLabel(m_header);
     m_side->setFont(sized(font(), 11, QFont::Normal));
-    m_baseSymbol = new PlainLabel(m_header);
+    // The server's code: it gives way before the total beside it.
+    m_baseSymbol = new ElidedLabel(m_header);
     m_baseSymbol->setFont(sized(font(), 11, QFont::Bold));
     m_baseSymbol->setStyleSheet(colorCss(slate()));
     header->addWidget(m_total);
@@ -624,7 +625,7 @@ void BanksAccountBalanceRail::render()
     m_side->setText(headline.sideText(l10n));
     m_side->setStyleSheet(colorCss(toneColor(headline.tone())));
     m_side->setVisible(showTotal && !m_side->text().isEmpty());
-    m_baseSymbol->setText(ltrIsolate(c.baseSymbol()));
+    m_baseSymbol->setFullText(ltrIsolate(c.baseSymbol()));
     m_baseSymbol->setVisible(showTotal && !c.baseSymbol().isEmpty());
     m_shareButton->setEnabled(!c.sharing());
     m_refreshButton->setEnabled(!c.loading());
@@ -685,7 +686,7 @@ QString BanksAccountBalanceRail::headerSideText() const
 
 QString BanksAccountBalanceRail::headerBaseSymbolText() const
 {
-    return m_baseSymbol->isVisibleTo(this) ? plain(m_baseSymbol->text()) : QString();
+    return m_baseSymbol->isVisibleTo(this) ? plain(m_baseSymbol->fullText()) : QString();
 }
 
 QString BanksAccountBalanceRail::errorText() const

@@ -12,6 +12,7 @@
 #include <optional>
 
 class ActivityIndicator;
+class ElidedLabel;
 class ModelRowsColumn;
 class QFrame;
 class QLabel;
@@ -97,7 +98,7 @@ private:
     ActivityIndicator *m_spinner;
     QLabel *m_total;
     QLabel *m_side;
-    QLabel *m_baseSymbol;
+    ElidedLabel *m_baseSymbol;
     QToolButton *m_shareButton;
     QToolButton *m_refreshButton;
     QLabel *m_expandIcon;
