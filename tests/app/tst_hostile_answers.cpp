@@ -4,7 +4,8 @@
 // as text, combining marks by the thousand. No page lays out more than its
 // lines show (counted, not timed: a loaded machine shows slowly and still does
 // the same work), and what it draws holds no figure turned round, no "inf" or
-// "nan" and no number longer than any figure.
+// "nan", no number longer than any figure and no direction embedding or
+// override.
 
 #include "app_routes.h"
 #include "core/json/json_reply_decoder.h"
@@ -13,7 +14,9 @@
 #include "drawn_text.h"
 #include "hostile_answers.h"
 #include "app_language.h"
+#include "presentation/route_names/orders_route_names.h"
 #include "presentation/route_names/shell_route_names.h"
+#include "presentation/widgets/fields/system_text_field.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/server_text.h"
 #include "presentation/widgets/utils.h"
@@ -24,6 +27,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmapCache>
@@ -64,6 +70,11 @@ QStringList drawnFaults(const QList<drawn_text::Run> &runs)
             faults << QStringLiteral("a figure turned round: \"%1\"").arg(run.text.left(60));
         if (notFinite.match(run.text).hasMatch())
             faults << QStringLiteral("drawn \"%1\"").arg(run.text.left(60));
+        // No embedding or override of the server's reaches the screen.
+        const bool control = std::any_of(run.text.cbegin(), run.text.cend(),
+                                         [](QChar c) { return c >= QChar(0x202A) && c <= QChar(0x202E); });
+        if (control)
+            faults << QStringLiteral("a direction control drawn: \"%1\"").arg(run.text.left(60));
         // No figure of the client's has more digits than a double holds and
         // eight decimals (and no identifier on these pages is as long).
         if (const int digits = longestNumber(run.text); digits > 24)
@@ -89,15 +100,15 @@ bool isEditor(QWidget *widget)
 
 // The widgets that ask for more width than the window has, none of their
 // children doing so: what pushes a page wider than its window.
-QStringList widestParts(QWidget *root)
+QStringList widestParts(QWidget *root, int width = kWindow.width())
 {
     QStringList parts;
     for (QWidget *widget : root->findChildren<QWidget *>()) {
-        if (!widget->isVisibleTo(root) || widget->minimumSizeHint().width() <= kWindow.width())
+        if (!widget->isVisibleTo(root) || widget->minimumSizeHint().width() <= width)
             continue;
         const QList<QWidget *> children = widget->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-        const bool child = std::any_of(children.cbegin(), children.cend(), [root](QWidget *c) {
-            return c->isVisibleTo(root) && c->minimumSizeHint().width() > kWindow.width();
+        const bool child = std::any_of(children.cbegin(), children.cend(), [root, width](QWidget *c) {
+            return c->isVisibleTo(root) && c->minimumSizeHint().width() > width;
         });
         if (!child)
             parts << QString::fromLatin1(widget->metaObject()->className()) + u'#' + widget->objectName();
@@ -126,8 +137,9 @@ QString named(const QObject *object)
 // The work a page lays out, counted where a widget lays its text out whole:
 // every run it draws, every line edit's text (laid out whole at each paint),
 // every label's that lays out its own, every button's, every choice of a
-// combo box (measured whole for its width). A box of many lines lays out the
-// lines it shows, however long its text, so only its clusters count.
+// combo box (measured whole for its width), every field of a few lines. Any
+// other box of many lines lays out the lines it shows, however long its
+// text, so only its clusters count.
 QStringList overlongLayouts(QWidget *root, const QList<QPair<QWidget *, drawn_text::Run>> &runs)
 {
     QStringList faults;
@@ -153,7 +165,9 @@ QStringList overlongLayouts(QWidget *root, const QList<QPair<QWidget *, drawn_te
             for (int i = 0; i < combo->count(); ++i)
                 check(combo, QStringLiteral("a choice"), combo->itemText(i), false);
         } else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget)) {
-            check(plain, QStringLiteral("a text box"), plain->toPlainText(), true);
+            // The kit's field of a few lines holds what its line edit holds.
+            const bool field = qobject_cast<SystemTextField *>(plain->parentWidget()) != nullptr;
+            check(plain, QStringLiteral("a text box"), plain->toPlainText(), !field);
         } else if (auto *rich = qobject_cast<QTextEdit *>(widget)) {
             check(rich, QStringLiteral("a text box"), rich->toPlainText(), true);
         }
@@ -167,6 +181,37 @@ QStringList overlongLayouts(QWidget *root, const QList<QPair<QWidget *, drawn_te
 bool walked(const QString &route)
 {
     return route != ShellRoutes::splash && route != ShellRoutes::panelWebview;
+}
+
+// A name of markup as a server may hold it, run on to 2,000 characters:
+// figures, marks and short words among its letters.
+QString markupName(const QString &text)
+{
+    QString out;
+    while (out.size() < 2000)
+        out += QStringLiteral("<b style=\"color:#1a2b3c\">") + text + QStringLiteral("</b> ");
+    out.truncate(2000);
+    return out;
+}
+
+QJsonValue withMarkupNames(const QJsonValue &value)
+{
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = withMarkupNames(it.value());
+        return object;
+    }
+    if (value.isArray()) {
+        QJsonArray list = value.toArray();
+        for (qsizetype i = 0; i < list.size(); ++i)
+            list[i] = withMarkupNames(list.at(i));
+        return list;
+    }
+    const QString text = value.toString();
+    const bool named = value.isString()
+                       && std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+    return named ? QJsonValue(markupName(text)) : value;
 }
 
 struct Walk
@@ -283,6 +328,65 @@ private slots:
         }
         faults.removeDuplicates();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // Every text of the answers a name of 2,000 characters of markup: the
+    // window keeps the least width the program opens at, whatever the server
+    // names (the cash box's name, a currency beside its totals).
+    void longNamesNeverWidenTheWindow_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("language");
+        int row = 0;
+        for (const QString &route : {OrdersRoutes::paymentOrders, OrdersRoutes::receiveOrders,
+                                     OrdersRoutes::paymentOrder, OrdersRoutes::receiveOrder}) {
+            for (const char *language : {"en", "fa"}) {
+                if (inTestShard(row++))
+                    QTest::addRow("%s %s", qPrintable(route), language) << route << QString::fromLatin1(language);
+            }
+        }
+    }
+
+    void longNamesNeverWidenTheWindow()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, language);
+        const QSize least(1024, 640);
+        FakeServer &server = m_app->server;
+        server.reset();
+        QString error;
+        QVERIFY2(server.loadFixtures(qEnvironmentVariable("NORVALT_DEV_FIXTURES"), &error), qPrintable(error));
+        server.setReplyFilter([](const RecordedRequest &request, FakeReply &reply) {
+            if (request.path.contains(QLatin1String("/auth/")) || !reply.contentType.contains("json"))
+                return;
+            const QJsonDocument document = QJsonDocument::fromJson(reply.body);
+            if (document.isArray())
+                reply.body = QJsonDocument(withMarkupNames(document.array()).toArray()).toJson(QJsonDocument::Compact);
+            else if (document.isObject())
+                reply.body = QJsonDocument(withMarkupNames(document.object()).toObject()).toJson(QJsonDocument::Compact);
+        });
+        m_app->signIn();
+        Utils::resetForTest();
+        const auto shownIn = app_language::scoped(language);
+        QVERIFY(eventBarrier());
+        QVERIFY(Router::instance().toNamed(route));
+        for (int round = 0; round < 20; ++round) {
+            QVERIFY(m_app->requestBarrier(10000));
+            if (!TestApp::requestsInFlight())
+                break;
+        }
+        QVERIFY(eventBarrier());
+        // Narrowed as a user narrows the window: as far as the page lets it.
+        m_root.setMinimumSize(0, 0);
+        m_root.resize(least);
+        QVERIFY(eventBarrier());
+        m_root.repaint();
+        const int minimum = m_root.minimumSizeHint().width();
+        QVERIFY2(minimum <= least.width() && m_root.width() == least.width(),
+                 qPrintable(QStringLiteral("the window needs %1 px, is %2 px: %3")
+                                .arg(minimum)
+                                .arg(m_root.width())
+                                .arg(widestParts(&m_root, least.width()).join(QStringLiteral(", ")))));
     }
 
 private:

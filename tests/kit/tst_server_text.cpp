@@ -283,7 +283,8 @@ private slots:
         QTest::newRow("line, 10,000 marks") << marked(QStringLiteral("w"), 10000) + QStringLiteral("z") << 1 << 32 << 30;
         QTest::newRow("line, short") << QStringLiteral("Noor") << 1 << 4 << 0;
         QTest::newRow("box, 10,000 marks") << marked(QStringLiteral("w"), 10000) + QStringLiteral("z") << 3 << 32 << 30;
-        QTest::newRow("box, 100,000 characters") << QString(kHostileLength, u'w') << 3 << 100000 << 0;
+        QTest::newRow("box, 100,000 characters") << QString(kHostileLength, u'w') << 3 << 1000 << 0;
+        QTest::newRow("two lines, 100,000 characters") << QString(kHostileLength, u'w') << 2 << 1000 << 0;
     }
     void fieldHoldsALinesWorth()
     {

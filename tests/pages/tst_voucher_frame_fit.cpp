@@ -35,6 +35,7 @@
 #include "presentation/widgets/page/ops_form_shell.h"
 #include "presentation/widgets/server_text.h"
 #include "dev_fixtures_window.h"
+#include "drawn_text.h"
 #include "keyboard_driver.h"
 #include "reading_order.h"
 #include "voucher_form_routes.h"
@@ -202,6 +203,10 @@ private slots:
 
     void toolbarIsOneRow_data();
     void toolbarIsOneRow();
+    void barRefitsOnEveryResize_data();
+    void barRefitsOnEveryResize();
+    void numberHintWhole_data();
+    void numberHintWhole();
     void balancesInTheSidePanel_data();
     void balancesInTheSidePanel();
     void noFigureInTheRailElided_data() { balancesInTheSidePanel_data(); }
@@ -216,6 +221,9 @@ private slots:
     void journalTotalsInView();
 
 private:
+    // Opens the route in the language at the size, the voucher loaded when one
+    // is given (as a clerk loads it: its number, then Load); its frame's bar.
+    VoucherFrameBar *openBar(const QString &route, qint64 voucher, QSize size);
     // Opens the route in the language at the size; the side panel once an account is chosen.
     QWidget *openWithBalances(const QString &route, const QString &language, QSize size);
     DevFixturesWindow window;
@@ -313,6 +321,132 @@ void TstVoucherFrameFit::toolbarIsOneRow()
                 QVERIFY2(!tile->titleLabel()->wordWrap(), qPrintable(tile->titleLabel()->text()));
         }
     }
+}
+
+VoucherFrameBar *TstVoucherFrameFit::openBar(const QString &route, qint64 voucher, QSize size)
+{
+    window.root().resize(size);
+    if (!Router::instance().offAllNamed(route))
+        return nullptr;
+    QWidget *page = Router::instance().currentPage();
+    if (!page || !QTest::qWaitFor([page] { return hasFocusIn(page); }) || !window.app().requestBarrier())
+        return nullptr;
+    auto *bar = page->findChild<VoucherFrameBar *>();
+    if (!bar || !voucher)
+        return bar;
+    if (!fill(bar->numberField()->lineEdit(), QString::number(voucher)) || !pressButton(bar->loadButton()))
+        return nullptr;
+    const QString asked = QStringLiteral("/%1").arg(voucher);
+    const auto answered = [this, &asked] {
+        const QList<RecordedRequest> requests = window.app().server.requests();
+        return std::any_of(requests.cbegin(), requests.cend(), [&asked](const RecordedRequest &request) {
+            return request.method == "GET" && request.path.endsWith(asked);
+        });
+    };
+    if (!QTest::qWaitFor(answered) || !window.app().requestBarrier())
+        return nullptr;
+    return bar;
+}
+
+// The bar fits itself on every resize, both ways: opened small it shows its
+// actions by their icons, widened its words come back (New, Edit, the
+// read-only hint on one line, the number on screen), narrowed again it is
+// one row once more.
+void TstVoucherFrameFit::barRefitsOnEveryResize_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<qint64>("voucher");
+    QTest::addColumn<QString>("language");
+    const QList<std::pair<QString, qint64>> forms{{TradingRoutes::buySell, kPlainVoucher},
+                                                  {CashChequeRoutes::payCash, kPlainVoucher},
+                                                  {OrdersRoutes::paymentOrder, 12},
+                                                  {JournalRoutes::journalVoucher, 12}};
+    for (const auto &[route, number] : forms) {
+        for (const char *language : {"en", "fa"}) {
+            QTest::addRow("%s %s", qPrintable(route), language)
+                << route << number << QString::fromLatin1(language);
+        }
+    }
+}
+
+void TstVoucherFrameFit::barRefitsOnEveryResize()
+{
+    QFETCH(QString, route);
+    QFETCH(qint64, voucher);
+    QFETCH(QString, language);
+    const auto shownIn = app_language::scoped(language);
+    const auto look = programLook(language);
+    VoucherFrameBar *bar = openBar(route, voucher, QSize(1024, 640));
+    QVERIFY(bar);
+    auto *shell = Router::instance().currentPage()->findChild<OpsFormShell *>();
+    QVERIFY(shell);
+    QWidget *toolbar = shell->toolbar();
+    const auto oneRow = [toolbar] { return toolbar->height() > 0 && toolbar->height() <= 56; };
+    QTRY_VERIFY2(oneRow(), qPrintable(QString::number(toolbar->height())));
+    QTRY_VERIFY2(describeOverflow(toolbar).isEmpty(), qPrintable(describeOverflow(toolbar)));
+    QVERIFY(bar->readOnlyHint()->isVisibleTo(bar) || !bar->params().readOnly);
+    QVERIFY(bar->params().readOnly);
+
+    window.root().resize(1920, 1080);
+    // The words back (New, Edit, the read-only hint on one line, the number
+    // on screen), whole, the row one row.
+    QTRY_VERIFY(!bar->newButton()->text().isEmpty());
+    QTRY_VERIFY2(oneRow(), qPrintable(QString::number(toolbar->height())));
+    QVERIFY(bar->editButton()->isVisible());
+    QVERIFY(!bar->editButton()->text().isEmpty());
+    QLabel *hint = bar->readOnlyHint();
+    QVERIFY(hint->isVisible());
+    QVERIFY(!hint->wordWrap());
+    QTRY_VERIFY2(hint->width() >= hint->fontMetrics().horizontalAdvance(hint->text()),
+                 qPrintable(QStringLiteral("\"%1\" in %2 px").arg(hint->text()).arg(hint->width())));
+    QVERIFY(bar->currentIdLine()->isVisible());
+    QTRY_VERIFY(bar->currentIdLine()->width() > 0);
+    QTRY_VERIFY2(describeElided(toolbar).isEmpty(), qPrintable(describeElided(toolbar)));
+    QTRY_VERIFY2(describeOverflow(toolbar).isEmpty(), qPrintable(describeOverflow(toolbar)));
+
+    window.root().resize(1024, 640);
+    QTRY_VERIFY2(oneRow(), qPrintable(QString::number(toolbar->height())));
+    QTRY_VERIFY2(describeOverflow(toolbar).isEmpty(), qPrintable(describeOverflow(toolbar)));
+}
+
+// A new voucher's number field shows its hint whole wherever the row has room.
+void TstVoucherFrameFit::numberHintWhole_data()
+{
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    for (const QString &route : {TradingRoutes::buySell, CashChequeRoutes::payCash, OrdersRoutes::paymentOrder,
+                                 JournalRoutes::journalVoucher}) {
+        for (const char *language : {"en", "fa"}) {
+            for (const QSize size : {QSize(1280, 800), QSize(1920, 1080)}) {
+                QTest::addRow("%s %s %dx%d", qPrintable(route), language, size.width(), size.height())
+                    << route << QString::fromLatin1(language) << size;
+            }
+        }
+    }
+}
+
+void TstVoucherFrameFit::numberHintWhole()
+{
+    QFETCH(QString, route);
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    const auto shownIn = app_language::scoped(language);
+    const auto look = programLook(language);
+    VoucherFrameBar *bar = openBar(route, 0, size);
+    QVERIFY(bar);
+    QLineEdit *number = bar->numberField()->lineEdit();
+    QVERIFY(number->text().isEmpty());
+    const QString placeholder = number->placeholderText();
+    QVERIFY(!placeholder.isEmpty());
+    // What the field draws of its hint, from a frame without the focus.
+    number->clearFocus();
+    QTRY_VERIFY(!number->hasFocus());
+    QString drawn;
+    for (const drawn_text::Run &run : drawn_text::read(number))
+        drawn += run.text;
+    QVERIFY2(!drawn.contains(QChar(0x2026)) && drawn.size() >= placeholder.size(),
+             qPrintable(QStringLiteral("\"%1\" of \"%2\" in %3 px").arg(drawn, placeholder).arg(number->width())));
 }
 
 void TstVoucherFrameFit::balancesInTheSidePanel_data()

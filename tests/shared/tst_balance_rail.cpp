@@ -36,6 +36,7 @@ using Tone = BalanceRowData::Tone;
 
 Q_DECLARE_METATYPE(BalanceRowData::Tone)
 Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestBalanceRail : public QObject
 {
@@ -47,6 +48,8 @@ private slots:
 
     void noAccountDrawsNothing_data();
     void noAccountDrawsNothing();
+    void unnamedAccountDrawsNothing_data();
+    void unnamedAccountDrawsNothing();
     void loadsTheAccountOfTheBranch();
     void hideZeroChoosesLines();
     void linesTakeTheirSideAndDigits_data();
@@ -126,6 +129,39 @@ void TestBalanceRail::noAccountDrawsNothing()
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent.first().json().toObject().value("aId").toInt(), 41);
     QCOMPARE(app->server.count("GET", api("/branches/3/full")), 1);
+}
+
+// An id the form does not name (its picker shows "—" or a prompt) has no
+// balance beside it; named afterwards, it loads.
+void TestBalanceRail::unnamedAccountDrawsNothing_data()
+{
+    QTest::addColumn<std::optional<QString>>("name");
+    QTest::newRow("no name") << std::optional<QString>();
+    QTest::newRow("empty") << std::optional<QString>(QString());
+    QTest::newRow("blank") << std::optional<QString>(QStringLiteral("  "));
+}
+
+void TestBalanceRail::unnamedAccountDrawsNothing()
+{
+    QFETCH(std::optional<QString>, name);
+    answerBalance(R"([{"balances":[{"currencyId":1,"amount":5}]}])");
+    BanksAccountBalanceRail rail;
+    rail.resize(520, 420);
+    rail.show();
+    rail.setAccount(41, name);
+    QVERIFY(!rail.controller()->loading());
+    QVERIFY(!rail.findChild<QWidget *>(QStringLiteral("balanceCard"))->isVisible());
+    QVERIFY(!rail.controller()->balance());
+    QVERIFY(app->requestBarrier());
+    QCOMPARE(balanceRequests(), 0);
+    rail.setAccount(41, QStringLiteral("Karim Traders"));
+    QTRY_VERIFY(!rail.controller()->loading() && rail.controller()->balance());
+    QVERIFY(rail.findChild<QWidget *>(QStringLiteral("balanceCard"))->isVisible());
+    QCOMPARE(balanceRequests(), 1);
+    // The name gone again (the picker's list no longer holds the id): nothing.
+    rail.setAccount(41, std::nullopt);
+    QVERIFY(!rail.findChild<QWidget *>(QStringLiteral("balanceCard"))->isVisible());
+    QVERIFY(!rail.controller()->balance());
 }
 
 void TestBalanceRail::loadsTheAccountOfTheBranch()

@@ -8,6 +8,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <utility>
 
 PlainLabel::PlainLabel(QWidget *parent)
     : PlainLabel(QString(), parent)
@@ -158,30 +159,62 @@ struct WordRun
     qsizetype length = 0;
 };
 
-// The runs of words of a line, spaces between words inside them. A code of
-// three letters or fewer (a currency's) stands with its figure and is kept.
+// A direction control: it bounds a run, as the isolate of a label or a figure does.
+bool isDirectionControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x2066 && u <= 0x2069) || (u >= 0x202A && u <= 0x202E) || u == 0x200E || u == 0x200F
+           || u == 0x061C;
+}
+
+bool endsToken(QChar c)
+{
+    return c.isSpace() || isDirectionControl(c);
+}
+
+// The letters of the token (text up to a space or a direction control) at
+// from, and where it ends.
+std::pair<int, qsizetype> tokenAt(const QString &line, qsizetype from)
+{
+    int letters = 0;
+    qsizetype end = from;
+    while (end < line.size() && !endsToken(line.at(end))) {
+        letters += isWordLetter(line.at(end)) ? 1 : 0;
+        ++end;
+    }
+    return {letters, end};
+}
+
+// The runs of words of a line: tokens with a letter in them, with what is
+// glued to their letters (a colon, the marks and numbers of a name, of
+// markup), one space between tokens inside a run. A run of three letters or
+// fewer (a currency's code) stands with its figure and is kept; a token
+// without a letter is a figure.
 QList<WordRun> wordRuns(const QString &line)
 {
     QList<WordRun> runs;
     qsizetype i = 0;
     while (i < line.size()) {
-        if (!isWordLetter(line.at(i))) {
+        if (endsToken(line.at(i))) {
             ++i;
             continue;
         }
-        WordRun run{i, 0};
-        qsizetype end = i;
-        while (end < line.size()) {
-            if (isWordLetter(line.at(end))) {
-                ++end;
-                run.length = end - run.from;
-            } else if (line.at(end) == u' ' && end + 1 < line.size() && isWordLetter(line.at(end + 1))) {
-                ++end;
-            } else {
-                break;
-            }
+        auto [letters, end] = tokenAt(line, i);
+        if (letters == 0) {
+            i = end;
+            continue;
         }
-        if (run.length > 3)
+        WordRun run{i, end - i};
+        int total = letters;
+        while (end + 1 < line.size() && line.at(end) == u' ' && !endsToken(line.at(end + 1))) {
+            const auto [more, next] = tokenAt(line, end + 1);
+            if (more == 0)
+                break;
+            total += more;
+            end = next;
+            run.length = end - run.from;
+        }
+        if (total > 3)
             runs << run;
         i = end;
     }

@@ -50,9 +50,10 @@ private:
 };
 
 // A line cut to width where the words give way and the figures never do:
-// runs of words (a label, a name) lose their ends to "…", the longest first,
-// while every digit, sign and mark between them stays. A line without a digit
-// is cut at its end. It may stay wider than width when its figures are.
+// runs of words (a label, a name, with what is glued to their letters) lose
+// their ends to "…", the longest first, while every figure (a token without
+// a letter: digits, signs and marks) between them stays. A line without a
+// digit is cut at its end. It may stay wider than width when its figures are.
 QString wordsGiveWay(const QString &line, const QFontMetrics &metrics, int width);
 // The narrowest a line reads at when its words give way: its figures whole.
 int figuresWidth(const QString &line, const QFontMetrics &metrics);

@@ -5,6 +5,7 @@
 #include "core/error_hooks.h"
 #include "core/navigation/route_args.h"
 #include "presentation/pages/cash_cheque/checks_received/checks_received_binding.h"
+#include "presentation/pages/cash_cheque/checks_issued/checks_issued_controller.h"
 #include "presentation/pages/cash_cheque/checks_received/checks_received_controller.h"
 #include "presentation/pages/cash_cheque/checks_received/depreciation_dialog.h"
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
@@ -12,6 +13,7 @@
 #include "presentation/shared/cash_cheque/cc_row_picker_sheet.h"
 #include "presentation/shared/fields/amount_field.h"
 #include "l10n/app_localizations.h"
+#include "app_language.h"
 #include "checks_register_fixture.h"
 #include "dialog_answer.h"
 
@@ -56,6 +58,7 @@ private slots:
     void dueTodayTurnsPendingOn();
     void rowTexts_data();
     void rowTexts();
+    void persianTitleKeepsNumberAndAmountApart();
     void balanceTexts();
     void failedSearchShowsTheError();
     void failedBalancesKeepTheOldTotals();
@@ -309,6 +312,20 @@ void TstChecksReceived::rowTexts()
     QCOMPARE(text.title, title);
     QCOMPARE(text.subtitle, subtitle);
     QCOMPARE(text.status, status);
+}
+
+// In Persian the middle dot reads as a zero ("۱۲۰۳ · ۵٬۰۰۰" as one number):
+// a cheque's number and amount stand apart by a bar, received or issued.
+void TstChecksReceived::persianTitleKeepsNumberAndAmountApart()
+{
+    const auto shownIn = app_language::scoped(QStringLiteral("fa"));
+    const QVariantMap row = chequeRow(R"({"number":"1203","chequeNumber":"1203","amount":5000,"crySymbol":"AED",)"
+                                      R"("creditDetailName":"Ali","bankName":"Melli"})");
+    QCOMPARE(ChecksReceivedController::rowText(AppLocalizations::of(), row).title,
+             QStringLiteral("\u06F1\u06F2\u06F0\u06F3 | \u06F5\u066C\u06F0\u06F0\u06F0 AED"));
+    QCOMPARE(ChecksReceivedController::rowText(AppLocalizations::of(), row).subtitle, QStringLiteral("Ali | Melli"));
+    QCOMPARE(ChecksIssuedController::cardTitle(row),
+             QStringLiteral("\u06F1\u06F2\u06F0\u06F3 | \u06F5\u066C\u06F0\u06F0\u06F0 AED"));
 }
 
 void TstChecksReceived::balanceTexts()

@@ -64,6 +64,7 @@ private slots:
     void routeArgumentsPickTheOrder_data();
     void routeArgumentsPickTheOrder();
     void prefillFillsANewOrder();
+    void railShowsOnlyTheNamedAccount();
     void loadedOrderReadsItsRecord();
     void amountChecksAndNumbers_data();
     void amountChecksAndNumbers();
@@ -138,6 +139,29 @@ void TstPaymentOrderPage::prefillFillsANewOrder()
     page = h.open(OrdersRoutes::paymentOrder, QVariantMap{{"prefill", both}});
     QVERIFY(page);
     QCOMPARE(page->controller()->currencyId(), std::optional<qint64>(2));
+}
+
+// An account its picker does not hold reads "—": no balance stands beside
+// it, and none is asked for, until an account is chosen there.
+void TstPaymentOrderPage::railShowsOnlyTheNamedAccount()
+{
+    const QString balancePath = api("/trans/search/account-balance");
+    OrderFormPage *page = h.open(OrdersRoutes::paymentOrder, QVariantMap{{"prefill", QVariantMap{{"aid", 999}}}});
+    QVERIFY(page);
+    OrderFormBody *body = page->body();
+    QCOMPARE(page->controller()->accountId(), std::optional<qint64>(999));
+    QCOMPARE(body->accountSelect()->valueLabel()->text(), QStringLiteral("\u2014"));
+    QVERIFY(h.app->requestBarrier());
+    auto *card = body->balanceRail()->findChild<QWidget *>(QStringLiteral("balanceCard"));
+    QVERIFY(card);
+    QVERIFY(!card->isVisible());
+    QCOMPARE(body->balanceRail()->headerTotalText(), QString());
+    QCOMPARE(h.app->server.count("POST", balancePath), 0);
+
+    QVERIFY(sheet_test::choose(body->accountSelect(), QStringLiteral("Lale")));
+    QTRY_VERIFY(card->isVisible());
+    QTRY_COMPARE(h.app->server.count("POST", balancePath), 1);
+    QCOMPARE(h.app->server.requests("POST", balancePath).first().json().toObject().value("aId").toInt(), 45);
 }
 
 void TstPaymentOrderPage::loadedOrderReadsItsRecord()

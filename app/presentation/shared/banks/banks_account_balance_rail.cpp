@@ -421,7 +421,8 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
     m_total->setFont(sized(font(), 14, QFont::ExtraBold));
     m_side = new PlainLabel(m_header);
     m_side->setFont(sized(font(), 11, QFont::Normal));
-    m_baseSymbol = new PlainLabel(m_header);
+    // The server's code: it gives way before the total beside it.
+    m_baseSymbol = new ElidedLabel(m_header);
     m_baseSymbol->setFont(sized(font(), 11, QFont::Bold));
     m_baseSymbol->setStyleSheet(colorCss(slate()));
     header->addWidget(m_total);
@@ -508,8 +509,11 @@ BanksAccountBalanceRail::BanksAccountBalanceRail(BanksAccountBalanceRailOptions 
 
 void BanksAccountBalanceRail::setAccount(std::optional<qint64> aId, std::optional<QString> accountName, int reloadKey)
 {
-    m_controller->setAccountName(std::move(accountName));
-    m_controller->setAccount(aId, reloadKey);
+    // A balance stands only beside the account the form names: an id its
+    // picker does not hold (shown as "—" or a prompt) has no balance here.
+    const bool named = accountName && !accountName->trimmed().isEmpty();
+    m_controller->setAccountName(named ? std::move(accountName) : std::nullopt);
+    m_controller->setAccount(named ? aId : std::nullopt, reloadKey);
     render();
 }
 
@@ -621,7 +625,7 @@ void BanksAccountBalanceRail::render()
     m_side->setText(headline.sideText(l10n));
     m_side->setStyleSheet(colorCss(toneColor(headline.tone())));
     m_side->setVisible(showTotal && !m_side->text().isEmpty());
-    m_baseSymbol->setText(ltrIsolate(c.baseSymbol()));
+    m_baseSymbol->setFullText(ltrIsolate(c.baseSymbol()));
     m_baseSymbol->setVisible(showTotal && !c.baseSymbol().isEmpty());
     m_shareButton->setEnabled(!c.sharing());
     m_refreshButton->setEnabled(!c.loading());
@@ -682,7 +686,7 @@ QString BanksAccountBalanceRail::headerSideText() const
 
 QString BanksAccountBalanceRail::headerBaseSymbolText() const
 {
-    return m_baseSymbol->isVisibleTo(this) ? plain(m_baseSymbol->text()) : QString();
+    return m_baseSymbol->isVisibleTo(this) ? plain(m_baseSymbol->fullText()) : QString();
 }
 
 QString BanksAccountBalanceRail::errorText() const

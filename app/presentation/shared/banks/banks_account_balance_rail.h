@@ -12,6 +12,7 @@
 #include <optional>
 
 class ActivityIndicator;
+class ElidedLabel;
 class ModelRowsColumn;
 class QFrame;
 class QLabel;
@@ -32,7 +33,8 @@ struct BanksAccountBalanceRailOptions
 };
 
 // The balance of the account chosen in a form, in every currency, right under
-// its picker. Draws nothing at all while no account (an id below 1) is set.
+// its picker. Draws nothing at all while no account (an id below 1) is set,
+// nor for an account the form does not name (no name given).
 // The lines are models; their views redraw only the lines that changed.
 class BanksAccountBalanceRail : public QWidget
 {
@@ -41,7 +43,8 @@ public:
     explicit BanksAccountBalanceRail(BanksAccountBalanceRailOptions options = {}, QWidget *parent = nullptr);
 
     // Loads again when aId or reloadKey differ from the last call; a new name
-    // alone only redraws. The name is never sent to the server.
+    // alone only redraws. Without a name it shows no account. The name is
+    // never sent to the server.
     void setAccount(std::optional<qint64> aId, std::optional<QString> accountName = std::nullopt,
                     int reloadKey = 0);
 
@@ -95,7 +98,7 @@ private:
     ActivityIndicator *m_spinner;
     QLabel *m_total;
     QLabel *m_side;
-    QLabel *m_baseSymbol;
+    ElidedLabel *m_baseSymbol;
     QToolButton *m_shareButton;
     QToolButton *m_refreshButton;
     QLabel *m_expandIcon;

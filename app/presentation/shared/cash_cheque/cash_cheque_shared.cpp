@@ -4,6 +4,7 @@
 #include "core/navigation/route_args.h"
 #include "core/navigation/router.h"
 #include "presentation/shared/trades/trades_shared.h"
+#include "presentation/widgets/amount_text.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -33,7 +34,7 @@ QString ccIdentityDetails(const QVariantMap &identity)
         if (!text.isEmpty())
             parts << text;
     }
-    return parts.join(QStringLiteral(" · "));
+    return parts.join(itemSeparator());
 }
 
 QString ccIdentityDisplayLabel(const QVariantMap &identity)

@@ -17,6 +17,6 @@ QString ccParseApiTime(const QString &time, const QString &dateTime);
 // A payer or receiver as one line: the name, and " (id code · phone)" when
 // either is known.
 QString ccIdentityDisplayLabel(const QVariantMap &identity);
-// The id code and phone of an identity joined by " · " (blank ones left out).
+// The id code and phone of an identity joined by itemSeparator() (blank ones left out).
 QString ccIdentityDetails(const QVariantMap &identity);
 QString ccIdentityName(const QVariantMap &identity);

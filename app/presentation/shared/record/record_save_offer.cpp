@@ -14,9 +14,9 @@ QLabel *recordReadOnlyHint(QWidget *parent)
     auto *hint = new PlainLabel(AppLocalizations::of().bkReadonly(), parent);
     hint->setObjectName(QStringLiteral("readOnlyHint"));
     hint->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(AppColors::css(AppColors::mutedGrey)));
-    // Two short lines rather than one long one: the row stays one row.
-    hint->setWordWrap(true);
-    hint->setFixedSize(140, OpsFormShell::kToolbarButtonHeight);
+    // One line where the row has room; the toolbar makes room for it
+    // otherwise (it wraps or drops it, as the form marks it).
+    hint->setFixedHeight(OpsFormShell::kToolbarButtonHeight);
     hint->hide();
     return hint;
 }

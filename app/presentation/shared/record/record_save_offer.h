@@ -6,7 +6,8 @@ class QWidget;
 class RecordFormController;
 
 // The hint a form's toolbar shows beside a Save that takes no press: the
-// record on screen is read-only.
+// record on screen is read-only. One line, the toolbar's height; the form
+// marks how it gives way in a full toolbar (OpsFormShell).
 QLabel *recordReadOnlyHint(QWidget *parent = nullptr);
 
 // Save as the record form offers it (RecordFormController::saveOffered):

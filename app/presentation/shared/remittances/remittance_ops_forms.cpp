@@ -9,6 +9,7 @@
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/remittances/rm_card.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/system_date_field.h"
 #include "presentation/widgets/fields/system_dropdown.h"
@@ -346,7 +347,7 @@ void RemittOpsForm::showOpenRemitts()
                                                                                     : row.value(QStringLiteral("number")));
         const QVariant amount = systemNum(row.value(QStringLiteral("amount")));
         const QString title = QStringLiteral("#") + (id ? QString::number(*id) : QStringLiteral("—"))
-                              + QStringLiteral(" · ")
+                              + itemSeparator()
                               + moneyText(amount.isValid() ? std::optional<double>(amount.toDouble()) : std::nullopt);
         QString subtitle = systemStr(row.value(QStringLiteral("remitter")));
         if (subtitle.isEmpty())

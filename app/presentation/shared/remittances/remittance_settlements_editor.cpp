@@ -7,6 +7,7 @@
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/trades/trades_shared.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/fields/text_controller.h"
 #include "presentation/widgets/utils.h"
 
@@ -21,7 +22,7 @@ QString joinPresent(std::initializer_list<QString> parts)
         if (!part.isEmpty())
             present << part;
     }
-    return present.join(QStringLiteral(" · "));
+    return present.join(itemSeparator());
 }
 
 QString labelOf(const QList<LookupItem> &items, const QVariant &idValue)

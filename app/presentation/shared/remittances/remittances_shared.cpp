@@ -15,6 +15,7 @@
 #include "presentation/shared/lookups/system_lookup_loader.h"
 #include "presentation/shared/record/record_life_cycle.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "presentation/widgets/utils.h"
@@ -280,7 +281,7 @@ QCoro::Task<QList<LookupItem>> RemittScope::loadBanks(std::optional<qint64> cry)
             if (!part.isEmpty())
                 parts << part;
         }
-        item.label = parts.isEmpty() ? QString::number(item.id) : parts.join(QStringLiteral(" · "));
+        item.label = parts.isEmpty() ? QString::number(item.id) : parts.join(itemSeparator());
         items.append(item);
     }
     co_return items;

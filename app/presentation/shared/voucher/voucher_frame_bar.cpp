@@ -26,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 QPushButton *textButton(const QString &glyph, const QString &text, const char *name, QWidget *parent)
 {
@@ -75,9 +77,6 @@ VoucherFrameBar::VoucherFrameBar(VoucherFrameBarController *controller, QWidget 
     m_number->setObjectName(QStringLiteral("voucherNumberField"));
     // The caption would double the row's height: the field names itself.
     m_number->label()->hide();
-    m_number->setFixedWidth(150);
-    // Room for a twelve-digit number when the row is full.
-    OpsFormShell::narrowWhenNarrow(m_number, 124);
     if (QLineEdit *edit = m_number->lineEdit()) {
         // A number of its own name is asked for by that name.
         edit->setPlaceholderText(options.numberLabel.isEmpty() ? l.bkEnterVoucherNo() : m_numberLabel);
@@ -85,7 +84,9 @@ VoucherFrameBar::VoucherFrameBar(VoucherFrameBarController *controller, QWidget 
         edit->setAccessibleName(m_numberLabel);
         edit->setStyleSheet(QStringLiteral("QLineEdit { padding: 4px 8px; }"));
         edit->setFixedHeight(OpsFormShell::kToolbarButtonHeight);
+        edit->installEventFilter(this);
     }
+    fitNumberToItsHint();
     flow->addWidget(m_number);
     m_load = new QPushButton(loadLabel, this);
     m_load->setObjectName(QStringLiteral("loadVoucherButton"));
@@ -244,10 +245,28 @@ void VoucherFrameBar::render()
     }
 }
 
+void VoucherFrameBar::fitNumberToItsHint()
+{
+    // Its hint whole where the row has room: the padding, the frame and the
+    // line edit's own margins beside the text, in the face it is drawn in.
+    int width = 150;
+    if (QLineEdit *edit = m_number->lineEdit())
+        width = std::max(width, edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 36);
+    if (width == m_numberWidth)
+        return;
+    m_numberWidth = width;
+    m_number->setFixedWidth(width);
+    // Room for a twelve-digit number when the row is full.
+    OpsFormShell::narrowWhenNarrow(m_number, 124);
+}
+
 bool VoucherFrameBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_attachments && event->type() == QEvent::Resize)
         placeBadge();
+    if (m_number && watched == m_number->lineEdit()
+        && (event->type() == QEvent::FontChange || event->type() == QEvent::Polish))
+        fitNumberToItsHint();
     return QWidget::eventFilter(watched, event);
 }
 

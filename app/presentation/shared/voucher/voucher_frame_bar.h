@@ -60,6 +60,8 @@ protected:
 private:
     void render();
     void placeBadge();
+    // The number field as wide as its hint (at least 150 px).
+    void fitNumberToItsHint();
     void buildAttachments();
     static void dropFocus();
 
@@ -67,6 +69,7 @@ private:
     QString m_numberLabel;
     std::optional<QString> m_builtKey;
     SystemTextField *m_number;
+    int m_numberWidth = 0;
     QPushButton *m_load;
     ActivityIndicator *m_indicator;
     QPushButton *m_new;

@@ -110,7 +110,9 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
     const auto input = SystemFieldStyle::inputText();
     if (m_options.maxLines > 1) {
         m_multi = new QPlainTextEdit(this);
-        m_multi->setPlainText(editorText(initial));
+        // A box lays its whole text out as a line edit does: it holds as
+        // much, and the controller keeps a server's longer text until edited.
+        m_multi->setPlainText(boxText(initial));
         // Tab goes on to the next field, as in every other box.
         m_multi->setTabChangesFocus(true);
         m_multi->installEventFilter(this);
@@ -118,9 +120,9 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
         m_multi->setFixedHeight(int(lineHeight * 1.25 * m_options.maxLines) + 28);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             QString text = m_multi->toPlainText();
-            if (m_options.maxLength && text.size() > *m_options.maxLength) {
+            if (text.size() > heldLength()) {
                 // Stops input at the limit; no counter is shown.
-                text.truncate(*m_options.maxLength);
+                text.truncate(heldLength());
                 const QSignalBlocker block(m_multi);
                 m_multi->setPlainText(text);
                 m_multi->moveCursor(QTextCursor::End);
@@ -132,7 +134,7 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
         // A line edit lays its whole text out whenever it is drawn: it holds
         // no more than a line shows (a server's text of pages stays whole in
         // the controller until the user edits it).
-        m_line->setMaxLength(m_options.maxLength.value_or(int(kLongestLine)));
+        m_line->setMaxLength(heldLength());
         m_line->setText(editorText(initial));
         if (m_options.obscureText)
             m_line->setEchoMode(QLineEdit::Password);
@@ -174,12 +176,22 @@ SystemTextField::SystemTextField(const QString &label, TextController *controlle
                 showNumber();
             else if (m_line && m_line->text() != editorText(text).left(m_line->maxLength()))
                 m_line->setText(editorText(text));
-            if (m_multi && m_multi->toPlainText() != editorText(text)) {
+            if (m_multi && m_multi->toPlainText() != boxText(text)) {
                 const QSignalBlocker block(m_multi);
-                m_multi->setPlainText(editorText(text));
+                m_multi->setPlainText(boxText(text));
             }
         });
     }
+}
+
+int SystemTextField::heldLength() const
+{
+    return m_options.maxLength.value_or(int(kLongestLine));
+}
+
+QString SystemTextField::boxText(const QString &text) const
+{
+    return editorText(text).left(heldLength());
 }
 
 void SystemTextField::showNumber()

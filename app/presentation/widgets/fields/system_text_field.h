@@ -77,6 +77,10 @@ private:
     bool showsFigures() const;
     // The number as the line shows it: an amount grouped while the line is disabled.
     void showNumber();
+    // The most characters the editor holds (maxLength, else a line's worth).
+    int heldLength() const;
+    // What a box of several lines shows of a text.
+    QString boxText(const QString &text) const;
 
     QPointer<TextController> m_controller;
     Options m_options;

@@ -20,11 +20,13 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 OpsFormShell::OpsFormShell(const QList<QWidget *> &children, QWidget *actions, QWidget *parent)
     : OpsFormShell(nullptr, children, actions, parent)
@@ -264,13 +266,17 @@ int twoLineWidth(const QLabel *label)
     return oneLineWidth(label) - metrics.horizontalAdvance(text) + best;
 }
 
-int fullRowWidth(QLayoutItem *item, bool compact = false);
+// The parts of a toolbar that show their compact look (a button its icon
+// alone, a dropped part nothing).
+using GivenWay = QSet<const QWidget *>;
 
-// The width a layout's items take side by side, every part at full size (or,
-// compact, as the compact row shows them: dropped parts gone, buttons as
-// icons, labels still on one line). A flow's own size hint is only its widest
-// item, so the rows are added up here.
-int fullRowWidth(QLayout *layout, bool compact = false)
+int fullRowWidth(QLayoutItem *item, const GivenWay &given);
+
+// The width a layout's items take side by side, every part at full size but
+// those given way (as the compact row shows them: dropped parts gone,
+// buttons as icons, labels still on one line). A flow's own size hint is
+// only its widest item, so the rows are added up here.
+int fullRowWidth(QLayout *layout, const GivenWay &given = {})
 {
     auto *flow = dynamic_cast<FlowLayout *>(layout);
     auto *box = qobject_cast<QBoxLayout *>(layout);
@@ -281,7 +287,7 @@ int fullRowWidth(QLayout *layout, bool compact = false)
     int width = 0;
     int parts = 0;
     for (int i = 0; i < layout->count(); ++i) {
-        const int part = fullRowWidth(layout->itemAt(i), compact);
+        const int part = fullRowWidth(layout->itemAt(i), given);
         if (!row) {
             width = std::max(width, part);
         } else if (part > 0) {
@@ -295,13 +301,14 @@ int fullRowWidth(QLayout *layout, bool compact = false)
     return width + margins.left() + margins.right();
 }
 
-int fullRowWidth(QLayoutItem *item, bool compact)
+int fullRowWidth(QLayoutItem *item, const GivenWay &given)
 {
     if (!item || item->isEmpty())
         return 0;
     QWidget *widget = item->widget();
     if (!widget)
-        return item->layout() ? fullRowWidth(item->layout(), compact) : item->sizeHint().width();
+        return item->layout() ? fullRowWidth(item->layout(), given) : item->sizeHint().width();
+    const bool gives = given.contains(widget);
     // A part that narrows at its full width.
     if (const QVariant wide = widget->property(kWideWidth); wide.isValid())
         return wide.toInt();
@@ -310,7 +317,7 @@ int fullRowWidth(QLayoutItem *item, bool compact)
         return oneLineWidth(label);
     // A dropped part at the width it takes when it shows.
     if (widget->property(kDropped).toBool()) {
-        if (compact)
+        if (gives)
             return 0;
         const QVariant minimum = widget->property(kFullMinimum);
         const QVariant maximum = widget->property(kFullMaximum);
@@ -320,29 +327,61 @@ int fullRowWidth(QLayoutItem *item, bool compact)
     }
     // A button showing its icon alone at the width it had with its text.
     if (auto *button = qobject_cast<QAbstractButton *>(widget); button && button->text().isEmpty()) {
-        if (const int full = button->property(kFullWidth).toInt(); full > 0 && !compact)
+        if (const int full = button->property(kFullWidth).toInt(); full > 0 && !gives)
             return full;
-    } else if (button && compact && button->property(kIconOnly).toBool()) {
+    } else if (button && gives && button->property(kIconOnly).toBool()) {
         // Its icon alone: its width less its words.
         return std::max(button->iconSize().width(),
                         item->sizeHint().width() - button->fontMetrics().horizontalAdvance(button->text()));
     }
     int width = item->sizeHint().width();
     if (QLayout *inner = widget->layout())
-        width = std::max(width, std::min(fullRowWidth(inner, compact), widget->maximumWidth()));
+        width = std::max(width, std::min(fullRowWidth(inner, given), widget->maximumWidth()));
     return width;
 }
 } // namespace
 
 void OpsFormShell::fitToolbar()
 {
-    // Measured at full size whatever the toolbar shows now, so dropping the
-    // texts never makes the row fit and bring them back again.
-    const bool compact = fullRowWidth(m_toolbar->layout()) > width();
+    // Measured at full size whatever the toolbar shows now, so giving way
+    // never makes the row fit and bring the words back again. The parts give
+    // way one by one until the row fits: buttons' words first, the widest
+    // first, then the parts that repeat what the toolbar shows; on a wider
+    // window each comes back as soon as it fits.
+    QLayout *row = m_toolbar->layout();
+    GivenWay given;
+    QList<QWidget *> buttons;
+    QList<QWidget *> dropped;
+    for (QWidget *part : m_toolbar->findChildren<QWidget *>()) {
+        if (part->property(kDropped).toBool())
+            dropped << part;
+        else if (part->property(kIconOnly).toBool())
+            buttons << part;
+    }
+    if (fullRowWidth(row) > width()) {
+        const int full = fullRowWidth(row);
+        const auto bySaving = [row, full](QList<QWidget *> &parts) {
+            QList<std::pair<int, QWidget *>> savings;
+            for (QWidget *part : parts)
+                savings.append({full - fullRowWidth(row, GivenWay{part}), part});
+            std::stable_sort(savings.begin(), savings.end(),
+                             [](const auto &a, const auto &b) { return a.first > b.first; });
+            parts.clear();
+            for (const auto &saving : std::as_const(savings))
+                parts << saving.second;
+        };
+        bySaving(buttons);
+        bySaving(dropped);
+        for (QWidget *part : buttons + dropped) {
+            given.insert(part);
+            if (fullRowWidth(row, given) <= width())
+                break;
+        }
+    }
     // Labels wrap and numbers narrow only where the compact row is full too.
-    const bool tight = compact && fullRowWidth(m_toolbar->layout(), true) > width();
-    if (compact != m_compact || tight != m_tight) {
-        m_compact = compact;
+    const bool tight = !given.isEmpty() && fullRowWidth(row, given) > width();
+    if (given != m_given || tight != m_tight) {
+        m_given = given;
         m_tight = tight;
         applyCompact();
     }
@@ -398,8 +437,9 @@ void OpsFormShell::applyCompact()
             part->setProperty(kFullMinimum, part->minimumWidth());
             part->setProperty(kFullMaximum, part->maximumWidth());
         }
-        part->setMinimumWidth(m_compact ? 0 : part->property(kFullMinimum).toInt());
-        part->setMaximumWidth(m_compact ? 0 : part->property(kFullMaximum).toInt());
+        const bool gives = m_given.contains(part);
+        part->setMinimumWidth(gives ? 0 : part->property(kFullMinimum).toInt());
+        part->setMaximumWidth(gives ? 0 : part->property(kFullMaximum).toInt());
     }
     for (QWidget *part : m_toolbar->findChildren<QWidget *>()) {
         if (const QVariant narrow = part->property(kNarrowWidth); narrow.isValid())
@@ -421,13 +461,14 @@ void OpsFormShell::applyCompact()
     for (QAbstractButton *button : buttons) {
         if (!button->property(kIconOnly).toBool())
             continue;
-        if (m_compact && !button->text().isEmpty()) {
+        const bool gives = m_given.contains(button);
+        if (gives && !button->text().isEmpty()) {
             button->ensurePolished();
             const QSize hint = button->sizeHint().expandedTo(button->minimumSize()).boundedTo(button->maximumSize());
             button->setProperty(kFullWidth, hint.width());
             button->setProperty(kFullText, button->text());
             button->setText(QString());
-        } else if (!m_compact && button->text().isEmpty()) {
+        } else if (!gives && button->text().isEmpty()) {
             const QString full = button->property(kFullText).toString();
             if (!full.isEmpty())
                 button->setText(full);

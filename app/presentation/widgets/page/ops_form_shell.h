@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QRgb>
+#include <QSet>
 #include <QWidget>
 
 class CustomButton;
@@ -63,8 +64,8 @@ public:
     static constexpr int kToolbarButtonHeight = 34;
     // When the toolbar's row does not fit the form's width with every part at
     // full size, the toolbar shows this button by its icon alone, its tooltip
-    // naming it, so the toolbar stays one row. For the actions a user reaches
-    // less often.
+    // naming it, so the toolbar stays one row; the parts give way one by one,
+    // as few as the row needs. For the actions a user reaches less often.
     static void iconOnlyWhenNarrow(QAbstractButton *button);
     // Then this part of the toolbar (a line that repeats what the toolbar
     // shows otherwise) takes no room either; its text stays for readers.
@@ -74,7 +75,8 @@ public:
     static void wrapWhenNarrow(QLabel *label);
     // Then this fixed-width part takes width instead.
     static void narrowWhenNarrow(QWidget *part, int width);
-    bool toolbarIsCompact() const { return m_compact; }
+    // Some part of the toolbar shows its compact look.
+    bool toolbarIsCompact() const { return !m_given.isEmpty(); }
 
     // Makes a form button fit the toolbar: its text's width, the toolbar's height, no margin below.
     static void fitToToolbar(CustomButton *button);
@@ -103,9 +105,10 @@ private:
     // The pinned strip under the sections, whatever their margins and the
     // scroll bar; the form no taller than its content.
     void placePinnedStrip();
-    // Compact when the toolbar's row at full size is wider than the form.
+    // Parts give way, as few as the row needs, when the toolbar's row at full
+    // size is wider than the form.
     void fitToolbar();
-    // Drops or gives back the texts of the buttons marked iconOnlyWhenNarrow.
+    // Drops or gives back the parts and the texts of the buttons that give way.
     void applyCompact();
 
     QScrollArea *m_scroll;
@@ -121,6 +124,7 @@ private:
     bool m_sideBeside = false;
     int m_sideWidth = 0;
     bool m_sideStacked = false;
-    bool m_compact = false;
-    bool m_tight = false; // compact, and full even so
+    // The parts that show their compact look now.
+    QSet<const QWidget *> m_given;
+    bool m_tight = false; // every part compact, and full even so
 };

@@ -2,6 +2,7 @@
 
 #include "core/json/system_map.h"
 #include "presentation/shared/lookups/system_lookup_loader.h"
+#include "presentation/widgets/amount_text.h"
 
 namespace {
 QList<AccountBoxUser> accountBoxUsersOf(const QList<LookupItem> &items)
@@ -92,7 +93,7 @@ AccountBoxUser AccountBoxesScope::accountItem(const QVariantMap &row)
             parts << part;
     }
     account.name = parts.isEmpty() ? QStringLiteral("#") + QString::number(account.id)
-                                   : parts.join(QStringLiteral(" \u00b7 "));
+                                   : parts.join(itemSeparator());
     return account;
 }
 

@@ -311,6 +311,7 @@ QWidget *BankAccountFormPage::buildActions()
     });
     m_deleteGate = new PermissionGate(kResource, QStringLiteral("delete"), m_delete);
     m_readOnlyHint = recordReadOnlyHint();
+    OpsFormShell::wrapWhenNarrow(m_readOnlyHint);
     if (c)
         followRecordSave(c.data(), m_save, m_readOnlyHint);
     m_actionButtons = OpsFormShell::actionRow(

@@ -132,7 +132,7 @@ QString ChecksIssuedController::filterSummary() const
         parts << CashChequeScope::payPassStatusLabel(loc, m_passStatus);
     if (!passDateBefore().isEmpty())
         parts << loc.ccDueBefore() + QLatin1Char(' ') + shownDate(passDateBefore());
-    return parts.isEmpty() ? loc.ccAll() : parts.join(QStringLiteral(" · "));
+    return parts.isEmpty() ? loc.ccAll() : parts.join(itemSeparator());
 }
 
 void ChecksIssuedController::clearOwnFilters()
@@ -153,8 +153,8 @@ void ChecksIssuedController::applyDueToday()
 QString ChecksIssuedController::actionsHeader(const QVariantMap &row) const
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    return loc.homeChequeNumber() + QLatin1Char(' ') + systemStr(row.value(QStringLiteral("chequeNumber")))
-        + QStringLiteral(" · ") + CashChequeScope::payPassStatusLabel(loc, passStatusOf(row));
+    return loc.homeChequeNumber() + QLatin1Char(' ')
+        + figureInLocaleDigits(systemStr(row.value(QStringLiteral("chequeNumber")))) + itemSeparator() + CashChequeScope::payPassStatusLabel(loc, passStatusOf(row));
 }
 
 std::optional<QList<CcSheetAction>> ChecksIssuedController::actionsFor(const QVariantMap &row) const
@@ -277,7 +277,7 @@ QString ChecksIssuedController::balanceText(const QVariantMap &balance)
 QString ChecksIssuedController::cardTitle(const QVariantMap &row)
 {
     // The cheque's number in the language's digits, as its amount.
-    return figureInLocaleDigits(systemStr(row.value(QStringLiteral("chequeNumber")))) + QStringLiteral(" · ")
+    return figureInLocaleDigits(systemStr(row.value(QStringLiteral("chequeNumber")))) + itemSeparator()
         + moneyText(amountOf(row.value(QStringLiteral("amount")))) + QLatin1Char(' ')
         + systemStr(row.value(QStringLiteral("crySymbol")));
 }
@@ -290,7 +290,7 @@ QString ChecksIssuedController::cardSubtitle(const QVariantMap &row)
         if (!text.isEmpty())
             parts << text;
     }
-    return parts.join(QStringLiteral(" · "));
+    return parts.join(itemSeparator());
 }
 
 QString ChecksIssuedController::historyDate(const QVariantMap &entry)

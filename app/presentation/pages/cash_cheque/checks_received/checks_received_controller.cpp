@@ -193,7 +193,7 @@ ChecksReceivedRowText ChecksReceivedController::rowText(const AppLocalizations &
 {
     ChecksReceivedRowText text;
     // The number in the language's digits, as the amount beside it.
-    text.title = figureInLocaleDigits(chequeNumberOf(row)) + QStringLiteral(" \u00b7 ")
+    text.title = figureInLocaleDigits(chequeNumberOf(row)) + itemSeparator()
         + moneyText(receivedAmountOf(row.value(QStringLiteral("amount")))) + QLatin1Char(' ')
         + systemStr(row.value(QStringLiteral("crySymbol")));
     QStringList parts;
@@ -205,7 +205,7 @@ ChecksReceivedRowText ChecksReceivedController::rowText(const AppLocalizations &
     if (!due.isEmpty())
         parts << loc.homeDueDate() + QStringLiteral(": ") + due;
     parts.removeAll(QString());
-    text.subtitle = parts.join(QStringLiteral(" \u00b7 "));
+    text.subtitle = parts.join(itemSeparator());
     text.status = CashChequeScope::receiveStatusLabel(loc, stateOf(row));
     return text;
 }
@@ -292,8 +292,8 @@ QString ChecksReceivedController::tileIcon(Tile tile)
 
 QString ChecksReceivedController::actionsHeader(const AppLocalizations &loc, const QVariantMap &row)
 {
-    return loc.bkVoucherNo() + QLatin1Char(' ') + QString::number(systemInt(row.value(QStringLiteral("id"))).value_or(0))
-        + QStringLiteral(" \u00b7 ")
+    return loc.bkVoucherNo() + QLatin1Char(' ') + wholeNumberText(systemInt(row.value(QStringLiteral("id"))).value_or(0))
+        + itemSeparator()
         + CashChequeScope::receiveStatusLabel(loc, stateOf(row));
 }
 

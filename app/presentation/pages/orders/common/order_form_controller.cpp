@@ -80,10 +80,9 @@ double OrderFormController::amount() const
 
 std::optional<QString> OrderFormController::accountLabel() const
 {
-    const std::optional<LookupItem> item = DebtorsScope::findLookup(m_accounts, m_accountId);
-    if (item)
+    if (const std::optional<LookupItem> item = DebtorsScope::findLookup(m_accounts, m_accountId))
         return item->label;
-    return m_accountId ? std::optional<QString>(QString::number(*m_accountId)) : std::nullopt;
+    return std::nullopt;
 }
 
 QList<TextController *> OrderFormController::orderBoxes() const

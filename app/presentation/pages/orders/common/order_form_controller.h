@@ -57,7 +57,7 @@ public:
     bool isSettled() const;
     // The typed amount; 0 when blank or unreadable.
     double amount() const;
-    // The account's label, none when no account is chosen.
+    // The account's label, none when no account is chosen or its list does not hold it.
     std::optional<QString> accountLabel() const;
 
     void setAccountId(std::optional<qint64> id);

@@ -4,6 +4,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/rates/default_rates/default_rates_controller.h"
 #include "presentation/shared/fields/amount_field.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
 #include "presentation/widgets/fields/tab_order_chain.h"
@@ -18,7 +19,7 @@
 
 DefaultRateEditSheet::DefaultRateEditSheet(DefaultRatesController *controller, RemittDefaultRate row,
                                            bool transactionsTab, QWidget *parent)
-    : TitledSheet(row.cryName + QStringLiteral(" \u00b7 ") + QString::number(row.cry), 0.7, parent)
+    : TitledSheet(row.cryName + itemSeparator() + QString::number(row.cry), 0.7, parent)
     , m_controller(controller)
     , m_row(std::move(row))
     , m_transactionsTab(transactionsTab)
@@ -31,7 +32,7 @@ DefaultRateEditSheet::DefaultRateEditSheet(DefaultRatesController *controller, R
         auto *text = new TextController(DefaultRatesController::exactRate(value), this);
         auto *shown = new AmountField(label, text, {});
         m_texts << text;
-        m_labels << (section.isEmpty() ? label : section + QStringLiteral(" \u00b7 ") + label);
+        m_labels << (section.isEmpty() ? label : section + itemSeparator() + label);
         m_fields << shown;
         return shown;
     };

@@ -11,6 +11,7 @@
 #include "presentation/shared/register/register_header.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -66,7 +67,7 @@ RecordCard remittRecordCard(const RemittListController &controller, const QVaria
     if (const auto id = RemittListController::voucherIdOf(row))
         subtitle << QStringLiteral("#") + QString::number(*id);
     subtitle << remittCardDate(row);
-    card.subtitle = subtitle.join(QStringLiteral(" · "));
+    card.subtitle = subtitle.join(itemSeparator());
     RecordCardChip status;
     status.text = RemittScope::statusLabel(t, row);
     status.tone = RemittScope::statusTone(row);

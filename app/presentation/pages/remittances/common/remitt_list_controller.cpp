@@ -11,6 +11,7 @@
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/shared/write/post_in_doubt.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
 #include "presentation/widgets/fields/text_controller.h"
@@ -158,7 +159,7 @@ QString RemittListController::filterSummary() const
         items << agent->label;
     items << m_remitter->text().trimmed();
     items.removeAll(QString());
-    return items.join(QStringLiteral(" · "));
+    return items.join(itemSeparator());
 }
 
 QCoro::Task<void> RemittListController::openCreate()

@@ -13,6 +13,7 @@
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/list/record_cards_model.h"
 #include "presentation/widgets/list/record_list_area.h"
@@ -293,7 +294,7 @@ QString RemittRatesBatchSheet::rateLineValue(const AppLocalizations &t, const QV
     const QVariant rate = systemNum(line.value(QStringLiteral("rate")));
     const QString value = rate.isValid() ? systemTextForm(rate) : QStringLiteral("0");
     const int sign = int(systemInt(line.value(QStringLiteral("sign"))).value_or(0));
-    return value + QStringLiteral(" · ") + ratesSignLabel(t, sign);
+    return value + itemSeparator() + ratesSignLabel(t, sign);
 }
 
 QString RemittRatesBatchSheet::remittanceDate(const QVariantMap &row)
@@ -354,7 +355,7 @@ RemittRatesBatchSheet::RemittRatesBatchSheet(const AppLocalizations &t, qint64 i
         if (const auto rid = systemInt(r.value(QStringLiteral("id"))))
             subtitle << QStringLiteral("#") + QString::number(*rid);
         subtitle << remittanceDate(r);
-        card.subtitle = subtitle.join(QStringLiteral(" · "));
+        card.subtitle = subtitle.join(itemSeparator());
         card.tappable = false;
         card.lines << RecordCardLine{t.homeRemitter(),
                                      systemPick(r, {QStringLiteral("remitter"), QStringLiteral("remitterName")})}

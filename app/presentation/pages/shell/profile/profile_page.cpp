@@ -5,6 +5,7 @@
 #include "core/permissions/permission_service.h"
 #include "l10n/app_localizations.h"
 #include "presentation/pages/shell/profile/profile_page_controller.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/overlays/activity_indicator.h"
 #include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/menu/dashboard_menu_view.h"
@@ -87,7 +88,7 @@ void ProfilePage::render()
         return;
     }
     const QList<DashboardMenuSection> sections = buildProfileSections(m_controller);
-    const QString serverLine = m_controller->loginname() + QStringLiteral(" · ") + m_controller->baseUrl();
+    const QString serverLine = m_controller->loginname() + itemSeparator() + m_controller->baseUrl();
     if (!m_view) {
         const AppLocalizations &l10n = AppLocalizations::of();
         auto *header = new QWidget;

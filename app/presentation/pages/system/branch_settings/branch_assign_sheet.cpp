@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/pages/system/branch_settings/branch_settings_controller.h"
 #include "presentation/theme/app_colors.h"
+#include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/line_text_delegate.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/page/system_loading_body.h"
@@ -104,7 +105,7 @@ void BranchAssignSheet::render()
         const qint64 userId = systemInt(row.value(QStringLiteral("id"))).value_or(0);
         item->setData(kAssignUserRole, userId);
         item->setText(assignFirst(row, "fullName", "name") + QLatin1Char('\n') + loc.sysBrUserId()
-                      + QStringLiteral(": ") + QLocale().toString(userId) + QStringLiteral(" \u00b7 ")
+                      + QStringLiteral(": ") + QLocale().toString(userId) + itemSeparator()
                       + assignFirst(row, "loginname", "loginName") + QLatin1Char('\n') + loc.sysBrCurrentBranch()
                       + QStringLiteral(": ") + assignFirst(row, "branchName", "branchName"));
         const bool inBranch = row.value(QStringLiteral("inThisBranch")).toBool();
