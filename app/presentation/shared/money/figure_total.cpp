@@ -20,8 +20,9 @@ void FigureTotal::add(double figure)
     if (systemIsReadableFigure(figure)) {
         m_value += figure;
         ++m_read;
-    } else
+    } else {
         ++m_leftOut;
+    }
 }
 
 FigureTotal &FigureTotal::operator+=(const FigureTotal &other)
