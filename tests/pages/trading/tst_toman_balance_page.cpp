@@ -270,7 +270,8 @@ void TstTomanBalancePage::unreadableBalanceMarksTheTotals()
         QCOMPARE(label->text(), QStringLiteral("300 *"));
         QCOMPARE(label->toolTip(), note);
     }
-    QCOMPARE(page->sideLine(1)->valueView()->text(), QStringLiteral("0 *"));
+    // A side of which nothing could be read: the dash, marked.
+    QCOMPARE(page->sideLine(1)->valueView()->text(), QStringLiteral("\u2014 *"));
     QCOMPARE(page->sideLine(1)->valueView()->toolTip(), note);
     QCOMPARE(page->breakdownLine(1)->valueView()->text(), QStringLiteral("0"));
     QCOMPARE(page->breakdownLine(1)->valueView()->toolTip(), QString());

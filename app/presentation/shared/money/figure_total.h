@@ -46,7 +46,11 @@ public:
     // The same total without its sign, as lines that show magnitudes show it.
     FigureTotal magnitude() const;
 
-    bool operator==(const FigureTotal &) const = default;
+    // Equal as shown: how many figures were read does not matter.
+    bool operator==(const FigureTotal &other) const
+    {
+        return m_value == other.m_value && m_leftOut == other.m_leftOut && showsDash() == other.showsDash();
+    }
 
 private:
     double m_value = 0.0;
