@@ -287,7 +287,7 @@ void TestThemeContrast::tintedFiguresAreReadable()
         column->addWidget(card);
         labels << card->labelText();
     } else {
-        QWidget *strip = reportFooterTotals({ReportTotalItem{QStringLiteral("Net"), QStringLiteral("1,250.5"), tone}});
+        QWidget *strip = reportFooterTotals({ReportTotalItem{QStringLiteral("Net"), FigureTotal::sent(1250.5), tone}});
         strip->setParent(&page);
         column->addWidget(strip);
         labels << strip->findChildren<QLabel *>(QStringLiteral("plTotal"));

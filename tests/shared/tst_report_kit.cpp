@@ -572,11 +572,11 @@ void TstReportKit::cardsAndLines()
     QWidget *chip = plCountChip(AppLocalizations::of(), 3);
     QCOMPARE(qobject_cast<QLabel *>(chip)->text(), AppLocalizations::of().plRecordsCount(3));
     delete chip;
-    QWidget *footer = reportFooterTotals({{QStringLiteral("USD"), QStringLiteral("10"), QColor(Qt::red)},
-                                      {QStringLiteral("EUR"), QStringLiteral("<5>"), QColor(Qt::green)}});
+    QWidget *footer = reportFooterTotals({{QStringLiteral("USD"), FigureTotal::sent(10), QColor(Qt::red)},
+                                      {QStringLiteral("<EUR>"), FigureTotal::sent(5), QColor(Qt::green)}});
     const auto figures = footer->findChildren<QLabel *>(QStringLiteral("plTotal"));
     QCOMPARE(figures.size(), 2);
-    QVERIFY(figures.at(1)->text().contains(QStringLiteral("&lt;5&gt;")));
+    QVERIFY(figures.at(1)->text().contains(QStringLiteral("&lt;EUR&gt;")));
     delete footer;
 }
 

@@ -5,6 +5,7 @@
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/shared/remittances/rm_card.h"
+#include "presentation/shared/money/figure_label.h"
 #include "presentation/widgets/sheets/search_select_sheet.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -154,10 +155,10 @@ private slots:
         QVERIFY2(texts.first().endsWith(": 100 *"), qPrintable(texts.first()));
         QCOMPARE(section->findChildren<QLabel *>().isEmpty(), false);
         bool noted = false;
-        for (QLabel *label : section->findChildren<QLabel *>()) {
-            if (label->text() == texts.first())
-                noted = label->toolTip()
-                    == QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+        for (FigureLabel *label : section->findChildren<FigureLabel *>()) {
+            if (label->plainText() == texts.first())
+                noted = label->toolTip().endsWith(
+                    QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total."));
         }
         QVERIFY(noted);
     }

@@ -13,9 +13,12 @@
 #include "utils/format_number.h"
 
 #include <QLocale>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <limits>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 const QString kDash = QStringLiteral("\u2014");
@@ -159,6 +162,103 @@ private slots:
         QCOMPARE(figureTotalText(whole), QStringLiteral("1.25"));
         QCOMPARE(figureTotalNote(whole), QString());
         QCOMPARE(whole.magnitude().value(), 1.25);
+    }
+
+    // The note's count in each language: one figure in the singular.
+    void noteCountsInEachLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("en, one") << "en" << 1 << u"* 1 figure the server sent cannot be read; it is left out of this total."_s;
+        QTest::newRow("en, two") << "en" << 2 << u"* 2 figures the server sent cannot be read; they are left out of this total."_s;
+        QTest::newRow("fa, one") << "fa" << 1 << u"* یک رقمِ فرستاده‌شده از سرور خوانا نیست و در این جمع حساب نشده است."_s;
+        QTest::newRow("fa, two") << "fa" << 2 << u"* 2 رقمِ فرستاده‌شده از سرور خوانا نیست و در این جمع حساب نشده است."_s;
+        QTest::newRow("tr, one") << "tr" << 1 << u"* Sunucunun gönderdiği bir rakam okunamıyor; bu toplama katılmadı."_s;
+        QTest::newRow("tr, two") << "tr" << 2 << u"* Sunucunun gönderdiği 2 rakam okunamıyor; bu toplama katılmadı."_s;
+        QTest::newRow("ar, one") << "ar" << 1 << u"* رقم واحد أرسله الخادم غير مقروء، ولم يُحتسب في هذا المجموع."_s;
+        QTest::newRow("ar, two") << "ar" << 2 << u"* 2 من الأرقام التي أرسلها الخادم غير مقروءة، ولم تُحتسب في هذا المجموع."_s;
+        QTest::newRow("ps, one") << "ps" << 1 << u"* د سرور له خوا لېږل شوې یوه شمېره نه لوستل کېږي؛ په دې ټولګه کې نه ده شمېرل شوې."_s;
+        QTest::newRow("ps, two") << "ps" << 2 << u"* د سرور له خوا لېږل شوې 2 شمېرې نه لوستل کېږي؛ په دې ټولګه کې نه دي شمېرل شوې."_s;
+        QTest::newRow("af, one") << "af" << 1 << u"* یک رقمِ فرستاده‌شده از سرور خوانا نیست و در این جمع حساب نشده است."_s;
+        QTest::newRow("af, two") << "af" << 2 << u"* 2 رقمِ فرستاده‌شده از سرور خوانا نیست و در این جمع حساب نشده است."_s;
+    }
+    void noteCountsInEachLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, count);
+        QFETCH(QString, note);
+        LocalizationScope::instance()->setLocale(language);
+        const auto english = qScopeGuard([] { LocalizationScope::instance()->setLocale(QStringLiteral("en")); });
+        FigureTotal total;
+        total += 4.0;
+        for (int i = 0; i < count; ++i)
+            total += kNan;
+        QCOMPARE(figureTotalNote(total), note);
+    }
+
+    // A difference whose term left a figure out is not known: the dash,
+    // marked, on no side; so is a total of which nothing was read.
+    void differenceOfALeftOutTerm_data()
+    {
+        QTest::addColumn<QList<double>>("minuend");
+        QTest::addColumn<QList<double>>("subtrahend");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<int>("leftOut");
+        QTest::addColumn<QString>("withFive"); // summed with a readable 5
+        QTest::newRow("both read") << QList<double>{100, 20} << QList<double>{30} << u"90"_s << 1 << 0 << u"95"_s;
+        QTest::newRow("credit side") << QList<double>{10} << QList<double>{30} << u"-20"_s << -1 << 0 << u"-15"_s;
+        QTest::newRow("nothing either side") << QList<double>{} << QList<double>{} << u"0"_s << 0 << 0 << u"5"_s;
+        QTest::newRow("the amount unreadable, the paid read")
+            << QList<double>{1e308} << QList<double>{250} << u"\u2014 *"_s << 0 << 1 << u"5 *"_s;
+        QTest::newRow("a credit line unreadable")
+            << QList<double>{100} << QList<double>{30, kInf} << u"\u2014 *"_s << 0 << 1 << u"5 *"_s;
+        QTest::newRow("a debit line unreadable")
+            << QList<double>{100, kNan} << QList<double>{30} << u"\u2014 *"_s << 0 << 1 << u"5 *"_s;
+        QTest::newRow("both sides")
+            << QList<double>{kNan} << QList<double>{kNan, 1e308} << u"\u2014 *"_s << 0 << 3 << u"5 *"_s;
+    }
+    void differenceOfALeftOutTerm()
+    {
+        QFETCH(QList<double>, minuend);
+        QFETCH(QList<double>, subtrahend);
+        QFETCH(QString, shown);
+        QFETCH(int, side);
+        QFETCH(int, leftOut);
+        QFETCH(QString, withFive);
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        FigureTotal difference;
+        for (double figure : minuend)
+            difference += figure;
+        FigureTotal taken;
+        for (double figure : subtrahend)
+            taken += figure;
+        difference -= taken;
+        QCOMPARE(figureTotalText(difference), shown);
+        QCOMPARE(difference.side(), side);
+        QCOMPARE(difference.leftOut(), leftOut);
+        QCOMPARE(difference.showsDash(), shown.startsWith(kDash));
+        // Summed with what is known, it is left out and counted.
+        FigureTotal sum;
+        sum += 5.0;
+        sum += difference;
+        QCOMPARE(figureTotalText(sum), withFive);
+    }
+
+    // A total of which no figure could be read shows the dash, marked.
+    void totalOfNothingRead()
+    {
+        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
+        FigureTotal none;
+        none += 1e308;
+        none += kInf;
+        QCOMPARE(figureTotalText(none), u"\u2014 *"_s);
+        QCOMPARE(none.side(), 0);
+        QCOMPARE(figureTotalNote(none), u"* 2 figures the server sent cannot be read; they are left out of this total."_s);
+        FigureTotal empty;
+        QCOMPARE(figureTotalText(empty), u"0"_s);
+        QVERIFY(!empty.marked());
     }
 };
 

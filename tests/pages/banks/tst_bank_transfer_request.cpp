@@ -17,6 +17,9 @@
 #include "presentation/widgets/page/permission_gate.h"
 #include "bank_form_fixture.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -49,6 +52,8 @@ private slots:
     void opensTheRequestItsRouteNames();
     void statusBlock_data();
     void statusBlock();
+    void unreadableTotalsShowTheMarkedDash_data();
+    void unreadableTotalsShowTheMarkedDash();
     void statusFiguresStandBesideTheirLabels_data();
     void statusFiguresStandBesideTheirLabels();
     void accountBringsItsPreferredBank();
@@ -209,6 +214,48 @@ void TstBankTransferRequest::opensTheRequestItsRouteNames()
     }
     // The first field takes the focus.
     QTRY_COMPARE(m_root.focusWidget(), static_cast<QWidget *>(m_page->bar()->numberField()->lineEdit()));
+}
+
+// A total the server sent that cannot be read shows the dash, marked, with
+// the note as its tool tip; the readable ones beside it stay as they are.
+void TstBankTransferRequest::unreadableTotalsShowTheMarkedDash_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addRow("allocated beyond 2^53") << "allocateTotal" << "9007199254740993";
+    QTest::addRow("paid 1e308") << "paidTotal" << "1e308";
+    QTest::addRow("waiting for allocation inf") << "waitingAllocation" << R"("inf")";
+    QTest::addRow("waiting for payment nan") << "waitingForPayment" << R"("nan")";
+}
+
+void TstBankTransferRequest::unreadableTotalsShowTheMarkedDash()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QJsonObject totals{{"allocateTotal", 1000}, {"paidTotal", 250}, {"waitingAllocation", 750},
+                       {"waitingForPayment", 5}};
+    totals.remove(key);
+    QByteArray body = QJsonDocument(totals).toJson(QJsonDocument::Compact);
+    body.chop(1);
+    body += ",\"" + key.toUtf8() + "\":" + value.toUtf8()
+        + R"(,"id":15,"genSanad":880,"fromAid":1001,"cry":5,"amount":10,"status":1,"date":"2024-06-02T08:00:00"})";
+    serveRequest(15, body);
+    QVERIFY(open(QVariantMap{{"requestId", 15}}));
+    QTRY_VERIFY(m_page->statusBlock()->isVisible());
+    const AppLocalizations &loc = AppLocalizations::of();
+    const QMap<QString, QString> labels{{"allocateTotal", loc.bkAllocateTotal()},
+                                        {"paidTotal", loc.bkPaidTotal()},
+                                        {"waitingAllocation", loc.bkWaitingAllocation()},
+                                        {"waitingForPayment", loc.bkWaitingPayment()}};
+    const QMap<QString, QString> readable{{"allocateTotal", "1,000"}, {"paidTotal", "250"},
+                                          {"waitingAllocation", "750"}, {"waitingForPayment", "5"}};
+    for (auto it = labels.cbegin(); it != labels.cend(); ++it) {
+        const bool unreadable = it.key() == key;
+        QCOMPARE(plain(m_page->metricValue(it.value())), unreadable ? QStringLiteral("\u2014 *") : readable.value(it.key()));
+        QCOMPARE(m_page->metricFigure(it.value())->toolTip(),
+                 unreadable ? QStringLiteral("* This total is beyond what the client holds whole, so it is not shown.")
+                            : QString());
+    }
 }
 
 void TstBankTransferRequest::statusBlock_data()

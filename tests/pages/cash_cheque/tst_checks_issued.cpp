@@ -10,6 +10,7 @@
 #include "presentation/pages/cash_cheque/common/cc_action_sheet.h"
 #include "presentation/shared/register/register_frame.h"
 #include "l10n/app_localizations.h"
+#include "presentation/widgets/server_text.h"
 #include "presentation/shared/fields/filter_toolbar.h"
 #include "presentation/shared/fields/show_button.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
@@ -88,6 +89,8 @@ private slots:
     void failedExportSaysSo();
 
     void pageShowsTotalsAndRows();
+
+    void unreadableTotalShowsTheMarkedDash();
     void pageOffersNewChequeOnlyWithTheRight();
     void sheetButtonsSearch_data();
     void sheetButtonsSearch();
@@ -517,6 +520,20 @@ void TstChecksIssued::failedExportSaysSo()
     QCOMPARE(m_app->plugins.shareSheet->calls.size(), 0);
 }
 
+// A total the server sent that cannot be read: the dash, marked, with the
+// note as its tool tip.
+void TstChecksIssued::unreadableTotalShowsTheMarkedDash()
+{
+    m_app->server.setRoute("GET", issuedApi(QStringLiteral("/pay-cheques/balances")),
+                           FakeReply::json(QJsonArray{QJsonObject{{"crySymbol", "USD"}, {"amount", "inf"}}}));
+    QVERIFY(openPage());
+    const QList<QLabel *> chips = m_page->balanceChips();
+    QCOMPARE(chips.size(), 1);
+    QCOMPARE(withoutDirectionControls(chips.first()->text()), QStringLiteral("USD \u2014 *"));
+    QCOMPARE(chips.first()->toolTip(),
+             QStringLiteral("* This total is beyond what the client holds whole, so it is not shown."));
+}
+
 void TstChecksIssued::pageShowsTotalsAndRows()
 {
     QVERIFY(openPage());
@@ -524,7 +541,8 @@ void TstChecksIssued::pageShowsTotalsAndRows()
     QVERIFY(m_page->listArea()->isShowingCards());
     const QList<QLabel *> chips = m_page->balanceChips();
     QCOMPARE(chips.size(), 1);
-    QCOMPARE(chips.first()->text(), QStringLiteral("USD 1,500"));
+    QCOMPARE(withoutDirectionControls(chips.first()->text()), QStringLiteral("USD 1,500"));
+    QCOMPARE(chips.first()->toolTip(), QString());
     QCOMPARE(m_page->listArea()->view()->model()->rowCount(), 1);
     const RecordCard card = m_page->listArea()->cards()->card(0);
     QCOMPARE(card.title, QStringLiteral("1203 · 250 USD"));

@@ -15,6 +15,7 @@
 #include "presentation/widgets/list/record_list_area.h"
 #include "presentation/widgets/page/system_error_body.h"
 #include "presentation/widgets/page/system_page_scaffold.h"
+#include "presentation/widgets/server_text.h"
 #include "presentation/widgets/fields/system_search_select.h"
 #include "presentation/widgets/fields/system_switch_tile.h"
 #include "presentation/widgets/fields/system_text_field.h"
@@ -46,6 +47,7 @@ private slots:
     void cleanupTestCase() { m_app.reset(); }
 
     void loadingThenTotalsAndCards();
+    void unreadableTotalShowsTheMarkedDash();
     void rowsShowTheirNumberAndState_data();
     void rowsShowTheirNumberAndState();
     void failedSearchShowsErrorWithRetry_data();
@@ -108,6 +110,25 @@ bool TstChecksReceivedPage::openPage(std::optional<qint64> accountId)
     return openRegister(controller);
 }
 
+// A total the server sent that cannot be read: the dash, marked, beside its
+// count, with the note as its tool tip.
+void TstChecksReceivedPage::unreadableTotalShowsTheMarkedDash()
+{
+    m_app->server.setRoute("GET", api(kBalances),
+                           FakeReply::json(QJsonArray{QJsonObject{{"crySymbol", "AED"}, {"amount", 1e308}, {"count", 1}},
+                                                      QJsonObject{{"crySymbol", "USD"}, {"amount", 20.5}, {"count", 1}}}));
+    QVERIFY(openPage());
+    QTRY_COMPARE(m_page->balanceChips().size(), 2);
+    QStringList chips;
+    QStringList tips;
+    for (QLabel *chip : m_page->balanceChips()) {
+        chips << withoutDirectionControls(chip->text());
+        tips << chip->toolTip();
+    }
+    QCOMPARE(chips, (QStringList{"AED \u2014 * (1)", "USD 20.5 (1)"}));
+    QCOMPARE(tips, (QStringList{"* This total is beyond what the client holds whole, so it is not shown.", ""}));
+}
+
 void TstChecksReceivedPage::loadingThenTotalsAndCards()
 {
     FakeHold lookups = m_app->server.hold("GET", api(QStringLiteral("/currencies")));
@@ -126,7 +147,7 @@ void TstChecksReceivedPage::loadingThenTotalsAndCards()
 
     QStringList chips;
     for (QLabel *chip : m_page->balanceChips())
-        chips << chip->text();
+        chips << withoutDirectionControls(chip->text());
     QCOMPARE(chips, (QStringList{"AED 1,500 (2)", "USD 20.5 (1)"}));
     QVERIFY(m_page->listArea()->isShowingCards());
     QCOMPARE(m_page->cards()->rowCount(), 2);

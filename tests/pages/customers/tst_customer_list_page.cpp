@@ -446,7 +446,7 @@ void TstCustomerListPage::footerMarksWhatItLeftOut()
     CustomerListPage *page = open(report({customer(11, "C-1", "Ali", 60, {{1, 100}, {2, 30}}),
                                           customer(12, "C-2", "Sara", 1e308, {{1, 1e308}, {2, 5}})}));
     QVERIFY(page);
-    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const QString note = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
     QMap<QString, QLabel *> byLabel;
     for (QLabel *label : page->footer()->findChildren<QLabel *>(QStringLiteral("plTotal")))
         byLabel.insert(label->text().section(QLatin1Char('<'), 0, 0).remove(QChar(0x2068)).remove(QChar(0x2069)),

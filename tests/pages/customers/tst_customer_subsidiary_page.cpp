@@ -140,7 +140,7 @@ void TstCustomerSubsidiaryPage::footerMarksWhatItLeftOut()
     QVERIFY(page);
     tap(page, 1);
     QCOMPARE(lineValues(page->cards()->card(1)), (QStringList{"USD=\u2014", "EUR=5", "AED=0"}));
-    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const QString note = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
     QMap<QString, QLabel *> byLabel;
     for (QLabel *label : page->footer()->findChildren<QLabel *>(QStringLiteral("plTotal")))
         byLabel.insert(label->text().section(QLatin1Char('<'), 0, 0).remove(QChar(0x2068)).remove(QChar(0x2069)),

@@ -104,12 +104,31 @@ void TstDebtorsAccountBalancePage::linesReadTheirSide_data()
     QTest::addColumn<QString>("side");
     QTest::addColumn<int>("tone");
     QTest::addColumn<QString>("amount");
-    QTest::newRow("positive, no flag: debit") << line(2, 12.345) << "Debtor" << int(CardTone::negative) << "12.35";
-    QTest::newRow("negative, no flag: credit") << line(2, -12) << "Creditor" << int(CardTone::positive) << "12";
-    QTest::newRow("flag 0, negative: credit") << line(2, -5, 0) << "Creditor" << int(CardTone::positive) << "5";
-    QTest::newRow("flag 1, positive: credit") << line(2, 5, 1) << "Creditor" << int(CardTone::positive) << "5";
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<int>("baseTone");
+    QTest::newRow("positive, no flag: debit") << line(2, 12.345) << "Debtor" << int(CardTone::negative) << "12.35" << ""
+                                              << "" << 0;
+    QTest::newRow("negative, no flag: credit") << line(2, -12) << "Creditor" << int(CardTone::positive) << "12" << ""
+                                               << "" << 0;
+    QTest::newRow("flag 0, negative: credit") << line(2, -5, 0) << "Creditor" << int(CardTone::positive) << "5" << ""
+                                              << "" << 0;
+    QTest::newRow("flag 1, positive: credit") << line(2, 5, 1) << "Creditor" << int(CardTone::positive) << "5" << ""
+                                              << "" << 0;
     QTest::newRow("line digits win") << QJsonObject{{"currencyId", 3}, {"amount", 1.23456}, {"roundTo", 4}} << "Debtor"
-                                     << int(CardTone::negative) << "1.2346";
+                                     << int(CardTone::negative) << "1.2346" << "" << "" << 0;
+    // A balance that cannot be read is on no side and in no side's colour; it
+    // says why, so the row is not a bare currency code.
+    const QString beyond = QStringLiteral("* This total is beyond what the client holds whole, so it is not shown.");
+    QTest::newRow("unreadable, no flag") << line(2, 1e308) << "" << int(CardTone::muted) << "\u2014 *" << beyond << ""
+                                         << 0;
+    QTest::newRow("unreadable, flag 1") << line(4, 1e308, 1) << "" << int(CardTone::muted) << "\u2014 *" << beyond << ""
+                                        << 0;
+    QTest::newRow("negative base")
+        << line(2, -3, 1, -20) << "Creditor" << int(CardTone::positive) << "3" << "" << "20" << int(CardTone::positive);
+    QTest::newRow("readable, base unreadable")
+        << line(2, 5, 1, 1e308) << "Creditor" << int(CardTone::positive) << "5" << "" << "\u2014 *"
+        << int(CardTone::muted);
 }
 
 void TstDebtorsAccountBalancePage::linesReadTheirSide()
@@ -118,6 +137,9 @@ void TstDebtorsAccountBalancePage::linesReadTheirSide()
     QFETCH(QString, side);
     QFETCH(int, tone);
     QFETCH(QString, amount);
+    QFETCH(QString, note);
+    QFETCH(QString, base);
+    QFETCH(int, baseTone);
     DebtorsAccountBalancePage *page = open(reply(QJsonArray{sent}, 0));
     QVERIFY(page);
     QCOMPARE(page->cards()->rowCount(), 1);
@@ -125,6 +147,10 @@ void TstDebtorsAccountBalancePage::linesReadTheirSide()
     QCOMPARE(card.subtitle, side);
     QCOMPARE(int(card.amountTone), tone);
     QCOMPARE(card.amount, amount);
+    QCOMPARE(card.amountNote, note);
+    QCOMPARE(card.lines.isEmpty() ? QString() : card.lines.first().value, base);
+    if (!base.isEmpty())
+        QCOMPARE(int(card.lines.first().tone), baseTone);
 }
 
 void TstDebtorsAccountBalancePage::hideZeroHidesZeroLines()

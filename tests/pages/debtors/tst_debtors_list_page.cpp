@@ -264,7 +264,7 @@ void TstDebtorsListPage::unreadableBalanceIsLeftOutAndMarked()
         shown << debtorsPlainText(label->text());
         notes << label->toolTip();
     }
-    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const QString note = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
     QCOMPARE(shown, (QStringList{"30 *", "0 *"}));
     QCOMPARE(notes, (QStringList{note, note}));
     QVERIFY2(page->cardAt(0).lines.at(1).cell.contains(QStringLiteral("\u2014")), qPrintable(page->cardAt(0).lines.at(1).cell));

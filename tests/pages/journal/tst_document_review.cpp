@@ -322,7 +322,7 @@ void TstDocumentReview::unreadableFigureMarksItsTotals()
                          line(2, 7, {{"debitAmount", 0}, {"creditAmount", 50}})});
     DocumentReviewPage *page = open();
     QVERIFY(page);
-    const QString note = u"* 1 figures the server sent cannot be read; they are left out of this total."_s;
+    const QString note = u"* 1 figure the server sent cannot be read; it is left out of this total."_s;
     const RecordCard document = page->cardAt(rowOf(page, 0));
     QCOMPARE(document.lines.at(0).value, u"0 * USD"_s);
     QCOMPARE(document.lines.at(1).value, u"50 USD"_s);

@@ -733,10 +733,15 @@ void TstJournalVoucher::unreadableRowFigureIsMarkedAndNotSent()
     JournalTotals *totals = page->totals();
     QCOMPARE(plain(totals->debitValue()->text()), QStringLiteral("250 *"));
     QCOMPARE(totals->debitValue()->toolTip(),
-             QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total."));
+             QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total."));
     QCOMPARE(plain(totals->creditValue()->text()), QStringLiteral("1,500.5"));
     QCOMPARE(totals->creditValue()->toolTip(), QString());
-    QCOMPARE(plain(totals->balanceValue()->text()), QStringLiteral("1,250.5 * Credit"));
+    // A side left a figure out: the balance is not known, on no side, in no side's colour.
+    QCOMPARE(plain(totals->balanceValue()->text()), QStringLiteral("\u2014 *"));
+    QCOMPARE(totals->balanceValue()->toolTip(),
+             QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total."));
+    QVERIFY2(totals->balanceValue()->styleSheet().contains(QColor(0xFF334155).name()),
+             qPrintable(totals->balanceValue()->styleSheet()));
     QVERIFY(!totals->balanced());
 
     QTest::mouseClick(page->bar()->editButton(), Qt::LeftButton);

@@ -449,7 +449,7 @@ void TstNetWorth::cardsMarkWhatTheyLeftOut()
     m_customers = customers;
     QVERIFY(open());
     chooseTab(NetWorthController::totalsTab);
-    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const QString note = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
     const auto plain = [](const QLabel *label) {
         return label->text().remove(QChar(0x2066)).remove(QChar(0x2069));
     };

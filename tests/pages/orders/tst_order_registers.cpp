@@ -115,6 +115,8 @@ private slots:
     void typedFiltersShapeTheBody();
     void totalsCardsAndCashBox();
     void unreadableOrderMarksTheRail();
+    void pendingBalanceOfAnUnreadableTerm_data();
+    void pendingBalanceOfAnUnreadableTerm();
     void totalsChipsInEachLanguage_data();
     void totalsChipsInEachLanguage();
     void totalsKeepEachLabelBesideItsFigureRightToLeft();
@@ -246,6 +248,47 @@ void TstOrderRegisters::typedFiltersShapeTheBody()
     QCOMPARE(page->controller()->numberText->text(), QString());
 }
 
+// What is open of an order with an unreadable amount or paid is not known:
+// the pending balance shows the dash, marked, never a false "overpaid"; a
+// chip with only its pending balance marked still says why in its tool tip.
+void TstOrderRegisters::pendingBalanceOfAnUnreadableTerm_data()
+{
+    QTest::addColumn<QJsonArray>("rows");
+    QTest::addColumn<QString>("chip");
+    QTest::addColumn<QString>("note");
+    const QString one = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
+    QTest::newRow("every amount unreadable, the paid read")
+        << QJsonArray{orderRow(12, 1e308, "USD", 1, {{"paid", 250}})}
+        << QStringLiteral("USD  Amount: \u2014 *  Pending balance: \u2014 *") << one;
+    QTest::newRow("only the paid unreadable")
+        << QJsonArray{orderRow(12, 100, "USD", 0, {{"paid", 1e308}})}
+        << QStringLiteral("USD  Amount: 100  Pending balance: \u2014 *") << one;
+    QTest::newRow("two orders, one unreadable")
+        << QJsonArray{orderRow(12, 100, "USD", 0, {{"paid", 30}}), orderRow(13, 1e308, "USD", 1, {{"paid", 250}})}
+        << QStringLiteral("USD  Amount: 100 *  Pending balance: 70 *") << one;
+    QTest::newRow("two unreadable")
+        << QJsonArray{orderRow(12, 1e308, "USD", 0), orderRow(13, 1e308, "USD", 1, {{"paid", 5}})}
+        << QStringLiteral("USD  Amount: \u2014 *  Pending balance: \u2014 *")
+        << QStringLiteral("* 2 figures the server sent cannot be read; they are left out of this total.");
+}
+
+void TstOrderRegisters::pendingBalanceOfAnUnreadableTerm()
+{
+    QFETCH(QJsonArray, rows);
+    QFETCH(QString, chip);
+    QFETCH(QString, note);
+    const auto english = app_language::scoped(QStringLiteral("en"));
+    h.app->server.setRoute("POST", searchPath(true), FakeReply::json(rows));
+    OrderListBody *page = open(OrdersRoutes::paymentOrders);
+    QVERIFY(page);
+    QTRY_VERIFY(page->totalsRail()->isVisible());
+    const QList<ElidedLabel *> chips = page->totalsRail()->findChildren<ElidedLabel *>(QStringLiteral("orderTotalsChip"));
+    QCOMPARE(chips.size(), 1);
+    QCOMPARE(withoutDirectionControls(chips.first()->fullText()).remove(QChar(0x200E)), chip);
+    // The tool tip says why, after the chip's whole line.
+    QVERIFY2(chips.first()->toolTip().endsWith(u'\n' + note), qPrintable(chips.first()->toolTip()));
+}
+
 // An order's amount no double holds whole is left out of its currency's
 // amount and pending balance, both marked " *", the note in the chip's tool tip.
 void TstOrderRegisters::unreadableOrderMarksTheRail()
@@ -264,7 +307,7 @@ void TstOrderRegisters::unreadableOrderMarksTheRail()
     const QString usd = read(chips.at(0));
     QCOMPARE(usd, QStringLiteral("USD  %1: 100 *  %2: 70 *").arg(t.homeAmount(), t.ordPendingBalance()));
     QVERIFY2(chips.at(0)->toolTip().contains(
-                 QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.")),
+                 QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.")),
              qPrintable(chips.at(0)->toolTip()));
     QCOMPARE(read(chips.at(1)), QStringLiteral("EUR  %1: 20").arg(t.homeAmount()));
     QVERIFY(!chips.at(1)->toolTip().contains(QLatin1Char('*')));

@@ -219,7 +219,7 @@ void TstDailySoldCurrencyProfit::unreadableProfitMarksItsTotal()
     DailySoldCurrencyProfitPage *page = open();
     QVERIFY(page);
     QCOMPARE(page->footer()->shownTexts(), (QStringList{"Profit: 100 *", "Loss: 10", "Net P/L: 98"}));
-    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const QString note = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
     QStringList tips;
     for (QLabel *label : page->footer()->findChildren<QLabel *>(QStringLiteral("plTotal"))) {
         if (label->text().contains(QStringLiteral(">100 *<")))

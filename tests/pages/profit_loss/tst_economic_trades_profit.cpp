@@ -178,7 +178,7 @@ void TstEconomicTradesProfit::unreadableFigureMarksItsTotal()
     QVERIFY(page);
     QCOMPARE(page->footer()->shownTexts(),
              (QStringList{"Amount (branch base) (AFN): 75", "Amount (display) (USD): 20 *"}));
-    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const QString note = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
     QStringList tips;
     for (QLabel *label : page->footer()->findChildren<QLabel *>(QStringLiteral("plTotal")))
         tips << label->toolTip();

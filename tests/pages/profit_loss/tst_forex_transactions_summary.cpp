@@ -176,7 +176,7 @@ void TstForexTransactionsSummary::unreadableBaseSumMarksItsTotals()
     QVERIFY(page);
     QCOMPARE(page->footer()->shownTexts(),
              (QStringList{"Buy (base): 3,500 *", "Sell (base): 5,710", "Balance (period): 2,200 *"}));
-    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const QString note = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
     QStringList tips;
     for (QLabel *label : page->footer()->findChildren<QLabel *>(QStringLiteral("plTotal")))
         tips << label->toolTip();

@@ -193,7 +193,7 @@ void TstOverallProfitLoss::unreadableSectionTotalMarksTheNet()
     QCOMPARE(totals.size(), 2);
     QVERIFY2(totals.at(1).contains(">1,500 * Dr<"), qPrintable(totals.at(1)));
     QVERIFY2(labels.at(1)->toolTip().contains(
-                 QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.")),
+                 QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.")),
              qPrintable(labels.at(1)->toolTip()));
     QCOMPARE(labels.at(0)->toolTip(), QString());
     // The section's own total, sent unreadable: the dash, marked, with its note.

@@ -215,7 +215,7 @@ void TstPeriodicProfitLoss::unreadableFigureMarksItsTotal()
     QVERIFY2(totals.at(1).contains(">5<"), qPrintable(totals.at(1)));
     QVERIFY2(totals.at(2).contains(">50<"), qPrintable(totals.at(2)));
     QVERIFY2(tips.at(0).contains(
-                 QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.")),
+                 QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.")),
              qPrintable(tips.at(0)));
     QCOMPARE(tips.at(1), QString());
     QCOMPARE(tips.at(2), QString());

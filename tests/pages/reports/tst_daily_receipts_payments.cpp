@@ -225,8 +225,8 @@ void TstDailyReceiptsPayments::sidesSplitAndTotal()
     QCOMPARE(h.page()->tabBar()->chips().at(1)->text(), t.rptPayments() + QStringLiteral(" (1)"));
     const QList<QLabel *> pills = h.page()->totals()->findChildren<QLabel *>(QStringLiteral("drpTotalPill"));
     QCOMPARE(pills.size(), qsizetype(2));
-    QCOMPARE(sheet_test::shownText(pills.at(0)->text()), QStringLiteral("USD: 7.5"));
-    QCOMPARE(sheet_test::shownText(pills.at(1)->text()), QStringLiteral("EUR: 1,250"));
+    QCOMPARE(sheet_test::shownText(pills.at(0)->text()).remove(QChar(0x200E)), QStringLiteral("USD: 7.5"));
+    QCOMPARE(sheet_test::shownText(pills.at(1)->text()).remove(QChar(0x200E)), QStringLiteral("EUR: 1,250"));
     QCOMPARE(h.page()->cards()->rowCount(), 4);
 
     QTest::mouseClick(h.page()->tabBar()->chips().at(1), Qt::LeftButton);
@@ -236,7 +236,7 @@ void TstDailyReceiptsPayments::sidesSplitAndTotal()
     QCOMPARE(h.page()->frame()->countLabel()->text(), t.sysCount() + QStringLiteral(": 1"));
     const QList<QLabel *> payPills = h.page()->totals()->findChildren<QLabel *>(QStringLiteral("drpTotalPill"));
     QCOMPARE(payPills.size(), qsizetype(1));
-    QCOMPARE(sheet_test::shownText(payPills.first()->text()), QStringLiteral("USD: 20"));
+    QCOMPARE(sheet_test::shownText(payPills.first()->text()).remove(QChar(0x200E)), QStringLiteral("USD: 20"));
 }
 
 // An amount no double holds whole is left out of its currency's pill, which
@@ -250,10 +250,10 @@ void TstDailyReceiptsPayments::unreadableAmountMarksItsPill()
     QVERIFY(h.open());
     const QList<QLabel *> pills = h.page()->totals()->findChildren<QLabel *>(QStringLiteral("drpTotalPill"));
     QCOMPARE(pills.size(), qsizetype(2));
-    QCOMPARE(sheet_test::shownText(pills.at(0)->text()), QStringLiteral("USD: 5 *"));
+    QCOMPARE(sheet_test::shownText(pills.at(0)->text()).remove(QChar(0x200E)), QStringLiteral("USD: 5 *"));
     QCOMPARE(pills.at(0)->toolTip(),
-             QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total."));
-    QCOMPARE(sheet_test::shownText(pills.at(1)->text()), QStringLiteral("EUR: 40"));
+             QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total."));
+    QCOMPARE(sheet_test::shownText(pills.at(1)->text()).remove(QChar(0x200E)), QStringLiteral("EUR: 40"));
     QCOMPARE(pills.at(1)->toolTip(), QString());
 }
 

@@ -260,7 +260,7 @@ void TstTrialBalance::unreadableFigureIsLeftOutAndMarked()
              (QStringList{"Bank", "2101", "USD", "\u2014", "325", "\u2014", "\u2014"}));
     const QList<QLabel *> totals = page->frame()->totals()->findChildren<QLabel *>(QStringLiteral("plTotal"));
     QCOMPARE(totals.size(), 4);
-    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const QString note = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
     const QStringList shown{QStringLiteral(">400 *<"), QStringLiteral(">475<"), QStringLiteral(">250 *<"),
                             QStringLiteral(">0 *<")};
     const QStringList tips{note, QString(), note, note};

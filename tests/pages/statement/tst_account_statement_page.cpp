@@ -126,6 +126,7 @@ private slots:
     void everyActionSendsOrOpens();
     void railNamesTheAccount_data();
     void railNamesTheAccount();
+    void unreadableLineMarksTheTotals_data();
     void unreadableLineMarksTheTotals();
 
 private:
@@ -564,30 +565,55 @@ void TstAccountStatementPage::railNamesTheAccount()
     QCOMPARE(label->text(), name);
 }
 
-// A line's figure no double holds whole is left out of the totals strip, whose
-// debit and net are marked " *" with the note as tool tip; credit is whole.
+// A line's figure no double holds whole is left out of the totals strip: its
+// side's total is marked " *" with the note as tool tip, and the net drawn
+// from it is not known: the dash, marked, with the note, in no side's colour.
+void TstAccountStatementPage::unreadableLineMarksTheTotals_data()
+{
+    QTest::addColumn<QJsonArray>("lines");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QList<bool>>("noted");
+    QTest::newRow("an unreadable debit")
+        << QJsonArray{line(1, "2024-03-01", {{"crySymbol", "USD"}, {"debitAmount", 100}, {"creditAmount", 0}}),
+                      line(2, "2024-03-01", {{"crySymbol", "USD"}, {"debitAmount", 1e308}, {"creditAmount", 0}}),
+                      line(3, "2024-03-02", {{"crySymbol", "USD"}, {"debitAmount", 0}, {"creditAmount", 30}})}
+        << QStringList{"USD", "Debit 100 *", "Credit 30", "Net \u2014 *"} << QList<bool>{false, true, false, true};
+    QTest::newRow("an unreadable credit")
+        << QJsonArray{line(1, "2024-03-01", {{"crySymbol", "USD"}, {"debitAmount", 100}, {"creditAmount", 0}}),
+                      line(2, "2024-03-01", {{"crySymbol", "USD"}, {"debitAmount", 0}, {"creditAmount", 30}}),
+                      line(3, "2024-03-02", {{"crySymbol", "USD"}, {"debitAmount", 0}, {"creditAmount", 1e308}})}
+        << QStringList{"USD", "Debit 100", "Credit 30 *", "Net \u2014 *"} << QList<bool>{false, false, true, true};
+    QTest::newRow("the only credit unreadable")
+        << QJsonArray{line(1, "2024-03-01", {{"crySymbol", "USD"}, {"debitAmount", 100}, {"creditAmount", 0}}),
+                      line(2, "2024-03-01", {{"crySymbol", "USD"}, {"debitAmount", 0}, {"creditAmount", 1e308}}),
+                      line(3, "2024-03-02", {{"crySymbol", "USD"}, {"debitAmount", 20}, {"creditAmount", 0}})}
+        << QStringList{"USD", "Debit 120", "Credit 0 *", "Net \u2014 *"} << QList<bool>{false, false, true, true};
+}
+
 void TstAccountStatementPage::unreadableLineMarksTheTotals()
 {
-    m_app->server.setRoute(
-        "POST", api(kSearch),
-        FakeReply::json(QJsonArray{
-            line(1, "2024-03-01", {{"crySymbol", "USD"}, {"debitAmount", 100}, {"creditAmount", 0}}),
-            line(2, "2024-03-01", {{"crySymbol", "USD"}, {"debitAmount", 1e308}, {"creditAmount", 0}}),
-            line(3, "2024-03-02", {{"crySymbol", "USD"}, {"debitAmount", 0}, {"creditAmount", 30}})}));
+    QFETCH(QJsonArray, lines);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<bool>, noted);
+    m_app->server.setRoute("POST", api(kSearch), FakeReply::json(lines));
     AccountStatementPage *page = openLocked();
     QVERIFY(page);
     QWidget *chip = page->findChild<QWidget *>(QStringLiteral("statementTotalsChip"));
     QVERIFY(chip);
-    QStringList texts;
-    QStringList tips;
-    for (QLabel *label : chip->findChildren<QLabel *>()) {
-        texts << withoutDirectionControls(label->text());
-        tips << label->toolTip();
+    QStringList shown;
+    QList<bool> tips;
+    const QString note = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
+    const QList<QLabel *> labels = chip->findChildren<QLabel *>();
+    for (QLabel *label : labels) {
+        shown << withoutDirectionControls(label->text());
+        QVERIFY2(label->toolTip().isEmpty() || label->toolTip() == note, qPrintable(label->toolTip()));
+        tips << (label->toolTip() == note);
     }
-    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
-    QCOMPARE(texts, (QStringList{QStringLiteral("USD"), QStringLiteral("Debit 100 *"), QStringLiteral("Credit 30"),
-                                 QStringLiteral("Net 70 *")}));
-    QCOMPARE(tips, (QStringList{QString(), note, QString(), note}));
+    QCOMPARE(shown, texts);
+    QCOMPARE(tips, noted);
+    // The net that is not known is on no side.
+    const QColor net = labels.last()->palette().color(QPalette::WindowText);
+    QCOMPARE(net.name(), QColor(0xFF334155).name());
 }
 
 #include "tst_account_statement_page.moc"

@@ -520,7 +520,7 @@ void TstDailyTransactionsPage::unreadableFigureMarksItsNets()
     m_app->server.setRoute("POST", api(kSearch), FakeReply::json(rows));
     ListOfDailyTransactionsPage *page = open();
     QVERIFY(page);
-    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const QString note = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
     const RecordCard usd = page->cardAt(2);
     QCOMPARE(usd.amount, QStringLiteral("60 *"));
     QCOMPARE(usd.amountNote, note);

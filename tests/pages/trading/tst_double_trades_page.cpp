@@ -164,7 +164,7 @@ void TstDoubleTradesPage::unreadableProfitMarksItsChip()
     QCOMPARE(chips.size(), 1);
     QCOMPARE(withoutDirectionControls(chips.first()->amountLabel()->text()).remove(QChar(0x200E)), QStringLiteral("12 *"));
     QCOMPARE(chips.first()->amountLabel()->toolTip(),
-             QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total."));
+             QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total."));
 }
 
 void TstDoubleTradesPage::failedFlagLeavesCodeAndAmount()

@@ -258,7 +258,7 @@ void TstTomanBalancePage::unreadableBalanceMarksTheTotals()
                                  TomanBalanceHarness::account(12, "Big", {{2, 1e308}})};
     TomanBalancePage *page = open();
     QVERIFY(page);
-    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    const QString note = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
     RecordCardsModel *lines = page->section(0)->model();
     QCOMPARE(lines->rowCount(), 2);
     QCOMPARE(lines->card(0).amount, QStringLiteral("300"));
@@ -270,7 +270,8 @@ void TstTomanBalancePage::unreadableBalanceMarksTheTotals()
         QCOMPARE(label->text(), QStringLiteral("300 *"));
         QCOMPARE(label->toolTip(), note);
     }
-    QCOMPARE(page->sideLine(1)->valueView()->text(), QStringLiteral("0 *"));
+    // A side of which nothing could be read: the dash, marked.
+    QCOMPARE(page->sideLine(1)->valueView()->text(), QStringLiteral("\u2014 *"));
     QCOMPARE(page->sideLine(1)->valueView()->toolTip(), note);
     QCOMPARE(page->breakdownLine(1)->valueView()->text(), QStringLiteral("0"));
     QCOMPARE(page->breakdownLine(1)->valueView()->toolTip(), QString());

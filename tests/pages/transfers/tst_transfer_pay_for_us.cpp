@@ -346,13 +346,14 @@ void TstTransferPayForUs::unreadableAllocationIsNotSentBack()
     QVERIFY(open({{"number", 12}}));
     Controller *c = m_page->controller();
     QCOMPARE(c->rows().size(), 2);
-    // The rail leaves the row out of its total and of what remains, marking both.
-    const QString note = QStringLiteral("* 1 figures the server sent cannot be read; they are left out of this total.");
+    // The rail leaves the row out of its total, marked; what remains is not known.
+    const QString note = QStringLiteral("* 1 figure the server sent cannot be read; it is left out of this total.");
     QLabel *total = body()->totalsRow()->totalLabel();
     QLabel *remain = body()->totalsRow()->remainLabel();
     QVERIFY2(total->text().contains(QStringLiteral("1,000 *")), qPrintable(total->text()));
     QCOMPARE(total->toolTip(), note);
-    QVERIFY2(remain->text().contains(QStringLiteral("500.5 *")), qPrintable(remain->text()));
+    QVERIFY2(remain->text().contains(QStringLiteral("\u2014 *")), qPrintable(remain->text()));
+    QVERIFY2(!remain->text().contains(QStringLiteral("500.5")), qPrintable(remain->text()));
     QCOMPARE(remain->toolTip(), note);
     QTest::mouseClick(body()->chromeBar()->editButton(), Qt::LeftButton);
     QTRY_VERIFY(!c->readOnly());

@@ -3,6 +3,7 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/money/money_text.h"
+#include "presentation/widgets/amount_text.h"
 
 #include <cmath>
 
@@ -10,29 +11,45 @@ FigureTotal FigureTotal::sent(double figure)
 {
     FigureTotal total;
     total.m_value = figure;
+    total.m_read = 1;
     return total;
 }
 
 void FigureTotal::add(double figure)
 {
-    if (systemIsReadableFigure(figure))
+    if (systemIsReadableFigure(figure)) {
         m_value += figure;
-    else
+        ++m_read;
+    } else {
         ++m_leftOut;
+    }
 }
 
 FigureTotal &FigureTotal::operator+=(const FigureTotal &other)
 {
     m_value += other.m_value;
     m_leftOut += other.m_leftOut;
+    m_read += other.m_read;
     return *this;
 }
 
 FigureTotal &FigureTotal::operator-=(const FigureTotal &other)
 {
     m_value -= other.m_value;
-    m_leftOut += other.m_leftOut;
+    m_read += other.m_read;
+    if (m_leftOut > 0 || other.m_leftOut > 0) {
+        m_leftOut += other.m_leftOut;
+        m_value = 0.0;
+        m_read = 0;
+    }
     return *this;
+}
+
+int FigureTotal::side() const
+{
+    if (showsDash())
+        return 0;
+    return m_value > 0 ? 1 : m_value < 0 ? -1 : 0;
 }
 
 bool FigureTotal::beyondReach() const
@@ -49,13 +66,15 @@ FigureTotal FigureTotal::magnitude() const
 
 QString figureTotalText(const FigureTotal &total, std::optional<qint64> roundTo)
 {
-    const QString figure = moneyText(total.value(), roundTo);
+    const QString figure = total.showsDash() ? unreadableFigureText() : moneyText(total.value(), roundTo);
     return total.marked() ? figure + QStringLiteral(" *") : figure;
 }
 
 QString figureTotalNote(const FigureTotal &total)
 {
-    if (total.leftOut() > 0)
+    if (total.leftOut() == 1)
+        return AppLocalizations::of().figureLeftOut();
+    if (total.leftOut() > 1)
         return AppLocalizations::of().figuresLeftOut(total.leftOut());
     return total.beyondReach() ? AppLocalizations::of().totalBeyondReach() : QString();
 }

@@ -42,14 +42,21 @@ QString plMoneyDc(std::optional<double> value, const AppLocalizations &loc)
     return size;
 }
 
+QString plSideWord(const FigureTotal &total, const AppLocalizations &loc)
+{
+    // A total that shows the dash has no side.
+    if (total.side() > 0)
+        return loc.plDebtorShort();
+    if (total.side() < 0)
+        return loc.plCreditorShort();
+    return {};
+}
+
 QString plTotalDc(const FigureTotal &total, const AppLocalizations &loc)
 {
     const QString size = figureTotalText(total.magnitude());
-    if (total.value() > 0)
-        return size + QLatin1Char(' ') + loc.plDebtorShort();
-    if (total.value() < 0)
-        return size + QLatin1Char(' ') + loc.plCreditorShort();
-    return size;
+    const QString side = plSideWord(total, loc);
+    return side.isEmpty() ? size : size + QLatin1Char(' ') + side;
 }
 
 QColor plBusinessProfitColor(std::optional<double> value)

@@ -23,6 +23,8 @@ QString plMoneySigned(std::optional<double> value);
 // The size of an amount with its side: "Dr" above 0, "Cr" below 0, no mark
 // for 0 or none.
 QString plMoneyDc(std::optional<double> value, const AppLocalizations &loc);
+// "Dr" or "Cr" by the total's side; none for zero or a total that shows the dash.
+QString plSideWord(const FigureTotal &total, const AppLocalizations &loc);
 // A total's size with its side, marked " *" as figureTotalText marks it.
 QString plTotalDc(const FigureTotal &total, const AppLocalizations &loc);
 // The colour of a profit: above 0 green, below 0 red, 0 or none slate.

@@ -43,9 +43,9 @@ RemittSettlementsSection::RemittSettlementsSection(RemittSettlementDetailObs *de
     chips->setVisible(detail != nullptr);
     auto *flow = new FlowLayout(8, 8, chips);
     flow->setContentsMargins(0, 4, 0, 4);
-    m_settledChip = remSummaryChip({}, chips);
+    m_settledChip = remTotalsChip(chips);
     flow->addWidget(m_settledChip);
-    m_targetChip = remSummaryChip({}, chips);
+    m_targetChip = remTotalsChip(chips);
     m_targetChip->setVisible(m_target.has_value());
     flow->addWidget(m_targetChip);
     m_countChip = remSummaryChip({}, chips);
@@ -82,10 +82,9 @@ void RemittSettlementsSection::refresh()
     const AppLocalizations &t = AppLocalizations::of();
     const RemittSettlementDetail &detail = m_detail->value;
     const FigureTotal settled = detail.settledTotal();
-    m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + figureTotalText(settled));
-    m_settledChip->setToolTip(figureTotalNote(settled));
+    m_settledChip->setFigures({{t.remSettled(), settled}});
     if (m_target)
-        m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + moneyText(*m_target));
+        m_targetChip->setFigures({{t.remTarget(), FigureTotal::sent(*m_target)}});
     m_countChip->setText(wholeNumberText(detail.lineCount()));
 }
 
@@ -93,9 +92,9 @@ QStringList RemittSettlementsSection::chipTexts() const
 {
     if (m_chips->isHidden())
         return {};
-    QStringList texts{m_settledChip->text()};
+    QStringList texts{m_settledChip->plainText()};
     if (m_target)
-        texts << m_targetChip->text();
+        texts << m_targetChip->plainText();
     texts << m_countChip->text();
     return texts;
 }

@@ -47,8 +47,8 @@ private:
     std::optional<qint64> m_defaultCurrencyId;
     QList<LookupItem> m_accounts;
     QWidget *m_chips;
-    QLabel *m_settledChip;
-    QLabel *m_targetChip = nullptr;
+    TotalsChip *m_settledChip;
+    TotalsChip *m_targetChip = nullptr;
     QLabel *m_countChip;
     QPushButton *m_edit;
     QPointer<RemittSettlementsSheet> m_sheet;

@@ -66,6 +66,19 @@ QLabel *remSummaryChip(const QString &text, QWidget *parent)
     return chip;
 }
 
+TotalsChip *remTotalsChip(QWidget *parent)
+{
+    auto *chip = new TotalsChip(AppColors::withOpacity(AppColors::primaryBlue, 0.12),
+                                AppColors::color(AppColors::primaryBlue), parent);
+    chip->setObjectName(QStringLiteral("remSummaryChip"));
+    chip->setLayoutDirection(Qt::LeftToRight);
+    QFont font = chip->font();
+    font.setPixelSize(12);
+    font.setBold(true);
+    chip->setFont(font);
+    return chip;
+}
+
 RemittSettlementsSheet::RemittSettlementsSheet(const RemittSettlementDetail &source,
                                                RemittSettlementEditor::Params params, QWidget *parent)
     : TitledSheet(params.payMode ? AppLocalizations::of().remSettlements() : AppLocalizations::of().remReceipts(),
@@ -88,10 +101,10 @@ RemittSettlementsSheet::RemittSettlementsSheet(const RemittSettlementDetail &sou
     chipRow->setObjectName(QStringLiteral("settleChips"));
     auto *flow = new FlowLayout(8, 8, chipRow);
     flow->setContentsMargins(0, 0, 0, 0);
-    m_settledChip = remSummaryChip({}, chipRow);
+    m_settledChip = remTotalsChip(chipRow);
     flow->addWidget(m_settledChip);
     if (m_editor->params.target) {
-        m_targetChip = remSummaryChip({}, chipRow);
+        m_targetChip = remTotalsChip(chipRow);
         flow->addWidget(m_targetChip);
     }
     chipMargins->addWidget(chipRow);
@@ -230,10 +243,9 @@ void RemittSettlementsSheet::refreshChips()
 {
     const AppLocalizations &t = AppLocalizations::of();
     const FigureTotal settled = m_editor->working.settledTotal();
-    m_settledChip->setText(t.remSettled() + QStringLiteral(": ") + figureTotalText(settled));
-    m_settledChip->setToolTip(figureTotalNote(settled));
+    m_settledChip->setFigures({{t.remSettled(), settled}});
     if (m_targetChip)
-        m_targetChip->setText(t.remTarget() + QStringLiteral(": ") + moneyText(*m_editor->params.target));
+        m_targetChip->setFigures({{t.remTarget(), FigureTotal::sent(*m_editor->params.target)}});
 }
 
 QPushButton *RemittSettlementsSheet::saveButton() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/shared/money/totals_chip.h"
 #include "presentation/shared/remittances/remittance_settlements_editor.h"
 #include "presentation/widgets/list/row_list_model.h"
 #include "presentation/widgets/sheets/titled_sheet.h"
@@ -55,8 +56,8 @@ private:
 
     RemittSettlementEditor *m_editor;
     QPushButton *m_close;
-    QLabel *m_settledChip;
-    QLabel *m_targetChip = nullptr;
+    TotalsChip *m_settledChip;
+    TotalsChip *m_targetChip = nullptr;
     QTabBar *m_tabBar;
     QStackedWidget *m_stack;
     QWidget *m_loading;
@@ -70,3 +71,5 @@ private:
 
 // A small rounded box of bold blue text on a pale blue tint.
 QLabel *remSummaryChip(const QString &text, QWidget *parent = nullptr);
+// The same for a total: its dash, mark and note drawn as every total's are.
+TotalsChip *remTotalsChip(QWidget *parent = nullptr);

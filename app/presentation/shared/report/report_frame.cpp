@@ -76,7 +76,7 @@ void ReportFrame::setTotals(const QList<ReportTotalItem> &items)
 {
     QStringList shown;
     for (const ReportTotalItem &item : items)
-        shown << item.label << item.value << item.color.name() << item.note;
+        shown << item.label << reportTotalValue(item) << item.color.name() << figureTotalNote(item.total);
     if (m_totals && shown == m_totalsShown)
         return;
     m_totalsShown = shown;

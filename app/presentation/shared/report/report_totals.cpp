@@ -18,8 +18,13 @@ constexpr int kLongestLabel = 360;
 
 ReportTotalItem reportTotalItem(const QString &label, const FigureTotal &total, const QColor &color)
 {
-    const FigureTotal size = total.magnitude();
-    return ReportTotalItem{label, figureTotalText(size), color, figureTotalNote(size)};
+    return ReportTotalItem{label, total.magnitude(), color};
+}
+
+QString reportTotalValue(const ReportTotalItem &item)
+{
+    const QString figure = figureTotalText(item.total);
+    return item.sideWord.isEmpty() ? figure : figure + QLatin1Char(' ') + item.sideWord;
 }
 
 QWidget *reportFooterTotals(const QList<ReportTotalItem> &items)
@@ -48,14 +53,15 @@ QWidget *reportFooterTotals(const QList<ReportTotalItem> &items)
         QStringList tip;
         if (label != item.label)
             tip << withoutDirectionControls(item.label);
-        if (!item.note.isEmpty())
-            tip << item.note;
+        if (const QString note = figureTotalNote(item.total); !note.isEmpty())
+            tip << note;
         if (!tip.isEmpty())
             figure->setToolTip(plainToolTip(tip.join(QLatin1Char('\n'))));
+        // A figure that cannot be read has no sign colour.
+        const QColor tone = item.total.showsDash() ? AppColors::color(AppColors::mutedGrey) : item.color;
         figure->setText(QStringLiteral("%1<span style=\"color:%2\">: </span><b style=\"color:%3\">%4</b>")
-                            .arg(serverText(label).toHtmlEscaped(), mark,
-                                 ThemeContrast::readableOn(item.color, ground).name(),
-                                 lineText(item.value).toHtmlEscaped()));
+                            .arg(serverText(label).toHtmlEscaped(), mark, ThemeContrast::readableOn(tone, ground).name(),
+                                 lineText(reportTotalValue(item)).toHtmlEscaped()));
         flow->addWidget(figure);
     }
     return strip;

@@ -23,9 +23,9 @@ QVariant requestIdOrNull(std::optional<qint64> value)
     return value ? QVariant(*value) : QVariant();
 }
 
-double requestTotalOf(const QVariantMap &record, const QStringList &keys)
+FigureTotal requestTotalOf(const QVariantMap &record, const QStringList &keys)
 {
-    return systemNum(systemFirstPresent(record, keys)).toDouble();
+    return FigureTotal::sent(systemNum(systemFirstPresent(record, keys)).toDouble());
 }
 } // namespace
 

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "presentation/pages/banks/common/bank_voucher_form_controller.h"
+#include "presentation/shared/money/figure_total.h"
 
-// The totals the server keeps for a transfer request.
+// The totals the server keeps for a transfer request, as it sent them.
 struct BankTransferRequestTotals
 {
-    double allocated = 0;
-    double paid = 0;
-    double waitingAllocation = 0;
-    double waitingPayment = 0;
-    double allWaiting = 0;
-    double extraAllocated = 0;
-    double extraPaid = 0;
+    FigureTotal allocated;
+    FigureTotal paid;
+    FigureTotal waitingAllocation;
+    FigureTotal waitingPayment;
+    FigureTotal allWaiting;
+    FigureTotal extraAllocated;
+    FigureTotal extraPaid;
 };
 
 // The bank transfer request: an account asks the firm to pay an amount into a

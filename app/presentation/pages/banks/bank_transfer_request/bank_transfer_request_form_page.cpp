@@ -6,6 +6,7 @@
 #include "presentation/shared/fields/amount_field.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/shared/fields/lookup_select.h"
+#include "presentation/shared/money/figure_label.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/fields/ops_field_pair.h"
@@ -136,7 +137,8 @@ void BankTransferRequestFormPage::addMetric(QGridLayout *grid, const QString &la
 {
     const int row = grid->rowCount();
     auto *name = new PlainLabel(label);
-    auto *value = new PlainLabel;
+    // The status is a word; every other metric a figure the server sent.
+    QLabel *value = label == AppLocalizations::of().bkStatus() ? new PlainLabel : new FigureLabel;
     value->setStyleSheet(QStringLiteral("font-weight: 700;"));
     grid->addWidget(name, row, 0);
     grid->addWidget(value, row, 1, Qt::AlignTrailing | Qt::AlignVCenter);
@@ -178,15 +180,19 @@ void BankTransferRequestFormPage::renderOwn()
     const auto show = [this](const QString &label, const QString &text) {
         m_values.value(label)->setText(text);
     };
-    const auto money = [](double value) { return ltrIsolate(moneyText(value)); };
+    const auto money = [this](const QString &label, const FigureTotal &total) {
+        if (auto *figure = qobject_cast<FigureLabel *>(m_values.value(label)))
+            figure->setFigure(total);
+    };
     show(loc.bkStatus(), BankTransferRequestFormController::statusLabel(c->status()));
-    show(loc.bkAllocateTotal(), money(totals.allocated));
-    show(loc.bkWaitingAllocation(), money(totals.waitingAllocation));
-    show(loc.bkPaidTotal(), money(totals.paid));
-    show(loc.bkWaitingPayment(), money(totals.waitingPayment));
-    show(loc.bkAllWaiting(), money(totals.allWaiting));
-    show(loc.bkExtraAllocated(), money(totals.extraAllocated));
-    show(loc.bkExtraPaid(), money(totals.extraPaid));
-    showMetric(loc.bkExtraAllocated(), totals.extraAllocated != 0);
-    showMetric(loc.bkExtraPaid(), totals.extraPaid != 0);
+    money(loc.bkAllocateTotal(), totals.allocated);
+    money(loc.bkWaitingAllocation(), totals.waitingAllocation);
+    money(loc.bkPaidTotal(), totals.paid);
+    money(loc.bkWaitingPayment(), totals.waitingPayment);
+    money(loc.bkAllWaiting(), totals.allWaiting);
+    money(loc.bkExtraAllocated(), totals.extraAllocated);
+    money(loc.bkExtraPaid(), totals.extraPaid);
+    // An extra that cannot be read shows, marked: it may not be none.
+    showMetric(loc.bkExtraAllocated(), totals.extraAllocated.value() != 0 || totals.extraAllocated.marked());
+    showMetric(loc.bkExtraPaid(), totals.extraPaid.value() != 0 || totals.extraPaid.marked());
 }

@@ -270,8 +270,14 @@ double ChecksIssuedController::amountOf(const QVariant &value)
 
 QString ChecksIssuedController::balanceText(const QVariantMap &balance)
 {
-    return systemStr(balance.value(QStringLiteral("crySymbol"))) + QLatin1Char(' ')
-        + moneyText(amountOf(balance.value(QStringLiteral("amount"))));
+    const WordedFigure figure = balanceFigure(balance);
+    return figure.before + QLatin1Char(' ') + figureTotalText(figure.total);
+}
+
+WordedFigure ChecksIssuedController::balanceFigure(const QVariantMap &balance)
+{
+    return {systemStr(balance.value(QStringLiteral("crySymbol"))),
+            FigureTotal::sent(amountOf(balance.value(QStringLiteral("amount"))))};
 }
 
 QString ChecksIssuedController::cardTitle(const QVariantMap &row)

@@ -4,6 +4,7 @@
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/pages/cash_cheque/common/cc_sheet_action.h"
+#include "presentation/shared/money/figure_label.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 #include <QCoro/QCoroTask>
@@ -71,8 +72,10 @@ public:
     static qint64 passStatusOf(const QVariantMap &row);
     // A number as it came; a text trimmed, without ",", parsed; else 0.
     static double amountOf(const QVariant &value);
-    // "<symbol> <amount>" of a totals row.
+    // "<symbol> <amount>" of a totals row; an amount that cannot be read is the dash, marked.
     static QString balanceText(const QVariantMap &balance);
+    // The same as its chip draws it, the mark's note with it.
+    static WordedFigure balanceFigure(const QVariantMap &balance);
     // "<cheque number> · <amount> <symbol>"
     static QString cardTitle(const QVariantMap &row);
     // The debited account and the cheque book, the non-empty ones joined.

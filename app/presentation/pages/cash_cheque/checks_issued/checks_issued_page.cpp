@@ -11,7 +11,7 @@
 #include "presentation/shared/register/register_frame.h"
 #include "presentation/shared/register/register_header.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/elided_label.h"
+#include "presentation/shared/money/totals_chip.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/plain_label.h"
 #include "presentation/widgets/sheets/bottom_sheet.h"
@@ -227,11 +227,13 @@ void ChecksIssuedPage::renderBalances()
     for (QLabel *chip : balanceChips())
         delete chip;
     for (const QVariantMap &balance : balances) {
-        auto *chip = new ElidedLabel(ChecksIssuedController::balanceText(balance), m_balancesBox);
+        auto *chip = new TotalsChip(AppColors::withOpacity(AppColors::primaryBlue, 0.10),
+                                    AppColors::color(AppColors::primaryBlue), m_balancesBox);
         chip->setObjectName(QStringLiteral("checksIssuedBalance"));
-        chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 4px 10px;"
-                                           " font-weight: 600; }")
-                                .arg(AppColors::css(AppColors::primaryBlue), AppColors::css(AppColors::primaryBlue, 0.10)));
+        QFont bold = chip->font();
+        bold.setWeight(QFont::DemiBold);
+        chip->setFont(bold);
+        chip->setFigure(ChecksIssuedController::balanceFigure(balance));
         m_balancesBox->layout()->addWidget(chip);
     }
     m_balancesBox->setVisible(!balances.isEmpty());

@@ -212,9 +212,16 @@ ChecksReceivedRowText ChecksReceivedController::rowText(const AppLocalizations &
 
 QString ChecksReceivedController::balanceText(const QVariantMap &balance)
 {
-    return systemStr(balance.value(QStringLiteral("crySymbol"))) + QLatin1Char(' ')
-        + moneyText(receivedAmountOf(balance.value(QStringLiteral("amount")))) + QStringLiteral(" (")
-        + wholeNumberText(systemInt(balance.value(QStringLiteral("count"))).value_or(0)) + QLatin1Char(')');
+    const WordedFigure figure = balanceFigure(balance);
+    return figure.before + QLatin1Char(' ') + figureTotalText(figure.total) + QLatin1Char(' ') + figure.after;
+}
+
+WordedFigure ChecksReceivedController::balanceFigure(const QVariantMap &balance)
+{
+    return {systemStr(balance.value(QStringLiteral("crySymbol"))),
+            FigureTotal::sent(receivedAmountOf(balance.value(QStringLiteral("amount")))),
+            QLatin1Char('(') + wholeNumberText(systemInt(balance.value(QStringLiteral("count"))).value_or(0))
+                + QLatin1Char(')')};
 }
 
 QList<ChecksReceivedController::Tile> ChecksReceivedController::tilesFor(const QVariantMap &row) const

@@ -3,6 +3,7 @@
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/pages/cash_cheque/common/cc_cheque_register_controller.h"
 #include "presentation/shared/cash_cheque/cc_location_item.h"
+#include "presentation/shared/money/figure_label.h"
 #include "presentation/widgets/fields/text_controller.h"
 
 #include <QPointer>
@@ -71,8 +72,10 @@ public:
 
     // The row and total texts of the page.
     static ChecksReceivedRowText rowText(const AppLocalizations &loc, const QVariantMap &row);
-    // "<symbol> <amount> (<count>)".
+    // "<symbol> <amount> (<count>)"; an amount that cannot be read is the dash, marked.
     static QString balanceText(const QVariantMap &balance);
+    // The same as its chip draws it, the mark's note with it.
+    static WordedFigure balanceFigure(const QVariantMap &balance);
     // The first ten characters of "passDate" in the user's calendar, or as
     // they are when they are no date; empty when there is none.
     static QString dueDateText(const QVariantMap &row);

@@ -26,7 +26,7 @@ CcRegisterPageSpec checksReceivedSpec()
     spec.title = loc.homeChecksReceived();
     spec.newTooltip = loc.ccNewCheque();
     spec.canCreate = permissionAllows(QLatin1String(ChecksReceivedController::kResource), QStringLiteral("newCheck"));
-    spec.balanceText = &ChecksReceivedController::balanceText;
+    spec.balanceFigure = &ChecksReceivedController::balanceFigure;
     spec.card = &ChecksReceivedPage::cardOf;
     return spec;
 }

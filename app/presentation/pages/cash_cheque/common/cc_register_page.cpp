@@ -8,7 +8,7 @@
 #include "presentation/shared/register/register_header.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/app_icons.h"
-#include "presentation/widgets/elided_label.h"
+#include "presentation/shared/money/totals_chip.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/kit_context.h"
 #include "presentation/widgets/list/record_cards_model.h"
@@ -110,12 +110,14 @@ void CcRegisterPage::renderBalances()
     for (QLabel *chip : balanceChips())
         delete chip;
     for (const QVariantMap &balance : balances) {
-        auto *chip = new ElidedLabel(m_spec.balanceText(balance), m_balancesBox);
+        auto *chip = new TotalsChip(AppColors::withOpacity(AppColors::primaryBlue, 0.1),
+                                    AppColors::color(AppColors::primaryBlue), m_balancesBox);
         chip->setObjectName(QStringLiteral("ccBalanceChip"));
         chip->setLayoutDirection(Qt::LeftToRight);
-        chip->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 12px;"
-                                           " padding: 4px 10px; font-weight: 700; }")
-                                .arg(AppColors::css(AppColors::primaryBlue, 0.1), AppColors::css(AppColors::primaryBlue)));
+        QFont bold = chip->font();
+        bold.setBold(true);
+        chip->setFont(bold);
+        chip->setFigure(m_spec.balanceFigure(balance));
         m_balancesBox->layout()->addWidget(chip);
     }
     m_balancesBox->setVisible(!balances.isEmpty());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/pages/cash_cheque/common/cc_register_filter_sheet.h"
+#include "presentation/shared/money/figure_label.h"
 #include "presentation/widgets/list/record_card.h"
 
 #include <QCoro/QCoroTask>
@@ -26,7 +27,7 @@ struct CcRegisterPageSpec
     QString title;
     QString newTooltip;
     bool canCreate = false;                                  // the "+" is offered
-    std::function<QString(const QVariantMap &)> balanceText; // one total's chip
+    std::function<WordedFigure(const QVariantMap &)> balanceFigure; // one total's chip
     std::function<RecordCard(const QVariantMap &)> card;     // one row's card
 };
 

@@ -122,17 +122,22 @@ RecordCard DebtorsAccountBalancePage::cardAt(int row) const
     const bool debit = DebtorsAccountBalanceController::isDebit(line);
     card.title = DebtorsScope::currencySymbol(c->currencies(), line.currencyId);
     card.titleLeftToRight = true;
-    card.amount = moneyText(std::abs(line.amount), c->amountDigits(line));
-    card.amountTone = debit ? CardTone::negative : CardTone::positive;
+    // A balance the server sent that cannot be read: the dash, marked, with
+    // its note; on neither side and in no side's colour.
+    const FigureTotal amount = FigureTotal::sent(line.amount);
+    card.amount = figureTotalText(amount.magnitude(), c->amountDigits(line));
+    card.amountNote = figureTotalNote(amount);
+    card.amountTone = amount.showsDash() ? CardTone::muted : debit ? CardTone::negative : CardTone::positive;
     // A zero amount is on neither side.
-    if (line.amount != 0)
+    if (amount.side() != 0)
         card.subtitle = debit ? t.debtor() : t.creditor();
     if (line.baseAmount) {
-        const double base = *line.baseAmount;
-        const CardTone tone = base == 0 ? CardTone::muted
-                              : (!line.isCreditor && base >= 0) ? CardTone::negative
-                                                                : CardTone::positive;
-        card.lines.append(RecordCardLine{t.dcBaseTotal(), moneyText(std::abs(base), c->baseDigits()), true, tone});
+        const FigureTotal base = FigureTotal::sent(*line.baseAmount);
+        const CardTone tone = base.side() == 0                      ? CardTone::muted
+                              : (!line.isCreditor && base.side() > 0) ? CardTone::negative
+                                                                      : CardTone::positive;
+        card.lines.append(
+            RecordCardLine{t.dcBaseTotal(), figureTotalText(base.magnitude(), c->baseDigits()), true, tone});
     }
     card.tappable = false;
     return card;
@@ -167,9 +172,9 @@ void DebtorsAccountBalancePage::render()
     const FigureTotal sent = FigureTotal::sent(total);
     m_totalAmount->setText(ltrIsolate(figureTotalText(sent.magnitude(), c->baseDigits())));
     m_totalAmount->setToolTip(figureTotalNote(sent));
-    const QColor color = total >= 0 ? AppColors::color(AppColors::lightBlue)
-                                    : RecordTableModel::toneColor(CardTone::positive);
+    const QColor color = sent.side() >= 0 ? AppColors::color(AppColors::lightBlue)
+                                          : RecordTableModel::toneColor(CardTone::positive);
     m_totalAmount->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-    m_totalSide->setText(total > 0 ? t.debtor() : total < 0 ? t.creditor() : QString());
+    m_totalSide->setText(sent.side() > 0 ? t.debtor() : sent.side() < 0 ? t.creditor() : QString());
     m_totalSide->setVisible(!m_totalSide->text().isEmpty());
 }

@@ -44,8 +44,6 @@ JournalTotals::JournalTotals(QWidget *parent)
     m_debit = value(QStringLiteral("jvTotalDebit"));
     m_credit = value(QStringLiteral("jvTotalCredit"));
     m_balance = value(QStringLiteral("jvBalance"));
-    m_debit->setStyleSheet(colored(dcDebitColor));
-    m_credit->setStyleSheet(colored(dcCreditColor));
     const QList<std::pair<QString, QLabel *>> pairs{
         {loc.jvTotalDebit(), m_debit}, {loc.jvTotalCredit(), m_credit}, {loc.ftsBalanceSection(), m_balance}};
     for (const auto &[text, figure] : pairs) {
@@ -61,28 +59,33 @@ JournalTotals::JournalTotals(QWidget *parent)
 void JournalTotals::setTotals(const FigureTotal &totalDebit, const FigureTotal &totalCredit, bool balanced)
 {
     const AppLocalizations &loc = AppLocalizations::of();
-    const bool restyle = balanced != m_balanced || styleSheet().isEmpty();
     m_balanced = balanced;
-    m_debit->setText(ltrIsolate(figureTotalText(totalDebit)));
-    m_debit->setToolTip(figureTotalNote(totalDebit));
-    m_credit->setText(ltrIsolate(figureTotalText(totalCredit)));
-    m_credit->setToolTip(figureTotalNote(totalCredit));
-    // The difference of what was read; marked when either side left a figure out.
-    const double difference = totalDebit.value() - totalCredit.value();
-    const bool marked = totalDebit.marked() || totalCredit.marked();
-    const QString mark = marked ? QStringLiteral(" *") : QString();
+    const QColor none = AppColors::color(AppColors::slate700);
+    // A total that shows the dash is on no side: it has no side's colour.
+    const auto showTotal = [&none](QLabel *label, const FigureTotal &total, const QColor &side) {
+        label->setText(ltrIsolate(figureTotalText(total)));
+        label->setToolTip(figureTotalNote(total));
+        label->setStyleSheet(colored(total.showsDash() ? none : side));
+    };
+    showTotal(m_debit, totalDebit, dcDebitColor);
+    showTotal(m_credit, totalCredit, dcCreditColor);
+    // Where either side left a figure out, the balance is not known: the
+    // dash, marked, on no side ("0 * Credit" would be false).
+    FigureTotal difference = totalDebit;
+    difference -= totalCredit;
     QString text;
-    if (balanced)
+    QColor color = balanced ? dcCreditColor : dcDebitColor;
+    if (balanced) {
         text = loc.jvBalanceZero();
-    else if (difference > 0)
-        text = ltrIsolate(moneyText(difference) + mark) + QStringLiteral(" ") + loc.debitLabel();
-    else
-        text = ltrIsolate(moneyText(std::abs(difference)) + mark) + QStringLiteral(" ") + loc.creditLabel();
-    m_balance->setToolTip(totalDebit.marked() ? figureTotalNote(totalDebit) : figureTotalNote(totalCredit));
+    } else if (difference.side() == 0) {
+        text = ltrIsolate(figureTotalText(difference));
+        color = none;
+    } else {
+        text = ltrIsolate(figureTotalText(difference.magnitude())) + QStringLiteral(" ")
+            + (difference.side() > 0 ? loc.debitLabel() : loc.creditLabel());
+    }
+    m_balance->setToolTip(figureTotalNote(difference));
     m_balance->setText(text);
-    if (!restyle)
-        return;
-    const QColor color = balanced ? dcCreditColor : dcDebitColor;
     m_balance->setStyleSheet(colored(color));
     // The box takes the balance's colour, faintly enough that the figures keep
     // their contrast on the read-only surface too.

@@ -47,9 +47,11 @@ OrderRail orderRailByCurrency(const QList<QVariantMap> &rows)
         orderRailAdd(rail.total, symbol, one);
         // Settled (2) and cancelled (3) orders leave nothing open.
         if (systemInt(row.value(QStringLiteral("payStatus"))).value_or(0) <= 1) {
-            // Each figure on its own, so an unreadable one marks what is open.
+            // What is open is not known where either figure cannot be read.
+            FigureTotal paid;
+            paid += orderNumberOf(row.value(QStringLiteral("paid"))).value_or(0.0);
             FigureTotal open = one;
-            open += -orderNumberOf(row.value(QStringLiteral("paid"))).value_or(0.0);
+            open -= paid;
             orderRailAdd(rail.pending, symbol, open);
         }
     }

@@ -3,8 +3,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/elided_label.h"
-#include "presentation/widgets/ltr_isolate.h"
+#include "presentation/shared/money/totals_chip.h"
 #include "presentation/widgets/page/flow_layout.h"
 #include "presentation/widgets/plain_label.h"
 
@@ -33,42 +32,36 @@ OrderTotalsRail::OrderTotalsRail(QWidget *parent)
 void OrderTotalsRail::setRail(const OrderRail &rail)
 {
     const AppLocalizations &t = AppLocalizations::of();
-    QStringList texts;
-    QStringList notes;
+    QList<QList<ShownFigure>> chips;
     for (const auto &[symbol, total] : rail.total) {
         // The code, then each label with its own figure, in either direction.
-        QList<LabelledFigure> pairs{{QString(), symbol}, {t.homeAmount(), figureTotalText(total)}};
-        const std::optional<FigureTotal> pending = rail.pendingOf(symbol);
-        if (pending)
-            pairs.append({t.ordPendingBalance(), figureTotalText(*pending)});
-        texts << figuresLine(pairs, layoutDirection(), QStringLiteral("  "));
-        notes << figureTotalNote({total, pending.value_or(FigureTotal())});
+        QList<ShownFigure> figures{{t.homeAmount(), total}};
+        if (const std::optional<FigureTotal> pending = rail.pendingOf(symbol))
+            figures.append({t.ordPendingBalance(), *pending});
+        chips << figures;
     }
     setVisible(!rail.isEmpty());
-    if (texts == chipTexts()) {
-        for (int i = 0; i < m_chipLabels.size(); ++i)
-            m_chipLabels.at(i)->setNote(notes.value(i));
-        return;
+    // The chips stay while their number does; only their texts change.
+    if (m_chipLabels.size() != chips.size()) {
+        for (TotalsChip *chip : std::as_const(m_chipLabels))
+            chip->deleteLater();
+        m_chipLabels.clear();
+        for (int i = 0; i < chips.size(); ++i) {
+            auto *chip = new TotalsChip(AppColors::withOpacity(AppColors::accentBlue, 0.08),
+                                        AppColors::color(AppColors::darkText), m_chips);
+            chip->setObjectName(QStringLiteral("orderTotalsChip"));
+            m_chips->layout()->addWidget(chip);
+            m_chipLabels << chip;
+        }
     }
-    for (ElidedLabel *label : std::as_const(m_chipLabels))
-        label->deleteLater();
-    m_chipLabels.clear();
-    for (int i = 0; i < texts.size(); ++i) {
-        auto *chip = new ElidedLabel(texts.at(i), m_chips);
-        chip->setNote(notes.at(i));
-        chip->setObjectName(QStringLiteral("orderTotalsChip"));
-        chip->setStyleSheet(QStringLiteral("#orderTotalsChip { background: %1; border-radius: 10px; padding: 4px 10px;"
-                                           " color: %2; }")
-                                .arg(AppColors::css(AppColors::accentBlue, 0.08), AppColors::css(AppColors::darkText)));
-        m_chips->layout()->addWidget(chip);
-        m_chipLabels << chip;
-    }
+    for (int i = 0; i < chips.size(); ++i)
+        m_chipLabels.at(i)->setFigures(chips.at(i), rail.total.at(i).first, QStringLiteral("  "));
 }
 
 QStringList OrderTotalsRail::chipTexts() const
 {
     QStringList texts;
-    for (const ElidedLabel *label : m_chipLabels)
+    for (const TotalsChip *label : m_chipLabels)
         texts << label->fullText();
     return texts;
 }

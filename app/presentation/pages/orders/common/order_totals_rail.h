@@ -5,7 +5,7 @@
 #include <QFrame>
 #include <QList>
 
-class ElidedLabel;
+class TotalsChip;
 
 // The totals of the listed orders: per currency symbol the amount and, where
 // pending orders have it, the pending balance. Hidden while nothing is listed.
@@ -21,5 +21,5 @@ public:
 
 private:
     QWidget *m_chips;
-    QList<ElidedLabel *> m_chipLabels;
+    QList<TotalsChip *> m_chipLabels;
 };

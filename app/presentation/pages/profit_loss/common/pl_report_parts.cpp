@@ -38,7 +38,7 @@ FigureTotal plTotalOf(const QList<QVariantMap> &rows, const QString &key)
 
 ReportTotalItem plTotalItem(const QString &label, const FigureTotal &total, const QColor &color)
 {
-    return ReportTotalItem{label, figureTotalText(total), color, figureTotalNote(total)};
+    return ReportTotalItem{label, total, color};
 }
 
 QString plWeekdayOf(const QString &apiDate)
@@ -137,10 +137,7 @@ PlFooterSlot::PlFooterSlot(QWidget *parent)
 
 void PlFooterSlot::setItems(const QList<ReportTotalItem> &items)
 {
-    const auto same = [](const ReportTotalItem &a, const ReportTotalItem &b) {
-        return a.label == b.label && a.value == b.value && a.color == b.color && a.note == b.note;
-    };
-    if (m_set && std::equal(items.cbegin(), items.cend(), m_items.cbegin(), m_items.cend(), same))
+    if (m_set && items == m_items)
         return;
     m_set = true;
     m_items = items;
@@ -158,6 +155,6 @@ QStringList PlFooterSlot::shownTexts() const
 {
     QStringList texts;
     for (const ReportTotalItem &item : m_items)
-        texts << item.label + QStringLiteral(": ") + item.value;
+        texts << item.label + QStringLiteral(": ") + reportTotalValue(item);
     return texts;
 }

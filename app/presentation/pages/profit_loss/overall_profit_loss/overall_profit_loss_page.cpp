@@ -144,9 +144,8 @@ void OverallProfitLossPage::render()
         const FigureTotal net = FigureTotal::sent(c->netProfitLoss());
         const FigureTotal sum = c->sumCheck();
         // Each with its side; an unreadable figure marks it.
-        footer = reportFooterTotals({{t.plSummaryNet(), plTotalDc(net, t), plAmountColor(net.value()),
-                                      figureTotalNote(net)},
-                                     {t.plNet(), plTotalDc(sum, t), plAmountColor(sum.value()), figureTotalNote(sum)}});
+        footer = reportFooterTotals({{t.plSummaryNet(), net.magnitude(), plAmountColor(net.value()), plSideWord(net, t)},
+                                     {t.plNet(), sum.magnitude(), plAmountColor(sum.value()), plSideWord(sum, t)}});
     }
     plReplaceFooter(m_footerSlot, m_footer, footer);
 }

@@ -114,8 +114,7 @@ void PeriodicProfitLossPage::render()
         const FigureTotal net = c->netTotal();
         // Sizes, coloured by sign; an unreadable figure marks its total.
         const auto item = [](const QString &label, const FigureTotal &total) {
-            return ReportTotalItem{label, figureTotalText(total.magnitude()), plAmountColor(total.value()),
-                                   figureTotalNote(total)};
+            return reportTotalItem(label, total, plAmountColor(total.value()));
         };
         footer = new QWidget;
         footer->setObjectName(QStringLiteral("periodicPlFooter"));

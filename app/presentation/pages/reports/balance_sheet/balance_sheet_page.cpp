@@ -298,9 +298,8 @@ void BalanceSheetPage::render()
     QList<ReportTotalItem> totals;
     if (any) {
         const FigureTotal grand = c->grandTotal();
-        totals << ReportTotalItem{t.rptGrandTotal() + QStringLiteral(" (") + c->targetSymbol() + QLatin1Char(')'),
-                                  figureTotalText(grand.magnitude()), reportToneColor(reportAmountTone(grand.value())),
-                                  figureTotalNote(grand)};
+        totals << reportTotalItem(t.rptGrandTotal() + QStringLiteral(" (") + c->targetSymbol() + QLatin1Char(')'),
+                                  grand, reportToneColor(reportAmountTone(grand.value())));
     }
     m_frame->setTotals(totals);
     ReportFrame::showListState(m_area, c->errorBody(), c->loading(), any);

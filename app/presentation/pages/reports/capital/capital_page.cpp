@@ -151,10 +151,9 @@ void CapitalPage::render()
     QList<ReportTotalItem> totals;
     if (shown > 0) {
         const FigureTotal total = c->total();
-        totals << ReportTotalItem{t.rptTotalCapital() + QStringLiteral(" (") + CapitalController::baseSymbol()
+        totals << reportTotalItem(t.rptTotalCapital() + QStringLiteral(" (") + CapitalController::baseSymbol()
                                       + QLatin1Char(')'),
-                                  figureTotalText(total.magnitude()), reportToneColor(reportAmountTone(total.value())),
-                                  figureTotalNote(total)};
+                                  total, reportToneColor(reportAmountTone(total.value())));
     }
     m_frame->setTotals(totals);
     ReportFrame::showListState(m_area, c->errorBody(), c->loading(), shown > 0);

@@ -10,7 +10,7 @@
 #include "presentation/pages/reports/daily_receipts_payments/daily_receipts_payments_controller.h"
 #include "presentation/shared/fields/action_chip.h"
 #include "presentation/shared/fields/lookup_select.h"
-#include "presentation/shared/money/figure_total.h"
+#include "presentation/shared/money/totals_chip.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/shared/report/report_filter_sheet.h"
 #include "presentation/shared/report/report_frame.h"
@@ -199,17 +199,16 @@ void DailyReceiptsPaymentsPage::render()
     const QList<DailyCurrencyTotal> totals = payments ? c->paymentTotals() : c->receiptTotals();
     int at = 0;
     for (const DailyCurrencyTotal &total : totals) {
-        auto *pill = new QLabel(c->currencyLabel(total.currencyId) + QStringLiteral(": ")
-                                + QChar(0x2066) + figureTotalText(total.total.magnitude()) + QChar(0x2069));
-        pill->setObjectName(QStringLiteral("drpTotalPill"));
-        pill->setToolTip(figureTotalNote(total.total));
         QColor tint = colour;
         tint.setAlphaF(0.10);
         QColor border = colour;
         border.setAlphaF(0.30);
-        pill->setStyleSheet(QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 12px;"
-                                           " padding: 3px 10px; font-weight: 700; color: %3; }")
-                                .arg(tint.name(QColor::HexArgb), border.name(QColor::HexArgb), colour.name()));
+        auto *pill = new TotalsChip(tint, colour, nullptr, border);
+        pill->setObjectName(QStringLiteral("drpTotalPill"));
+        QFont bold = pill->font();
+        bold.setBold(true);
+        pill->setFont(bold);
+        pill->setFigures({{c->currencyLabel(total.currencyId), total.total.magnitude()}});
         m_totalsRow->insertWidget(at++, pill);
     }
     m_totals->setVisible(!totals.isEmpty() && !c->shownRows().isEmpty());

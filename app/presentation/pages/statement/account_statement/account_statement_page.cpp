@@ -547,9 +547,9 @@ void AccountStatementPage::renderTotals()
             ->setToolTip(figureTotalNote(total.credit));
         const FigureTotal net = total.net();
         add(t.stNet() + QLatin1Char(' ') + ltrIsolate(c->formatTotal(net.magnitude(), total.currencyId)),
-            net.value() > 0   ? dcDebitColor
-            : net.value() < 0 ? dcCreditColor
-                              : AppColors::color(AppColors::slate700),
+            net.side() > 0   ? dcDebitColor
+            : net.side() < 0 ? dcCreditColor
+                             : AppColors::color(AppColors::slate700),
             false)
             ->setToolTip(figureTotalNote(net));
         row->addWidget(chip);

@@ -58,12 +58,14 @@ QString ldbJoin(const QStringList &parts)
 
 } // namespace
 
-LdbProfitFlagChip::LdbProfitFlagChip(const QString &code, const QString &amount, bool positive, const QString &flagUrl,
+LdbProfitFlagChip::LdbProfitFlagChip(const QString &code, const FigureTotal &amount, const QString &flagUrl,
                                      QWidget *parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("ldbProfitFlagChip"));
-    const QRgb tone = positive ? dcCreditColor.rgba() : dcDebitColor.rgba();
+    const QRgb tone = amount.showsDash()     ? AppColors::slate700
+                      : amount.value() >= 0 ? dcCreditColor.rgba()
+                                            : dcDebitColor.rgba();
     setStyleSheet(QStringLiteral("#ldbProfitFlagChip { background: %1; border-radius: 10px; }")
                       .arg(AppColors::css(tone, 0.10)));
     auto *row = new QHBoxLayout(this);
@@ -92,7 +94,8 @@ LdbProfitFlagChip::LdbProfitFlagChip(const QString &code, const QString &amount,
     small.setPixelSize(11);
     m_code->setFont(small);
     m_code->setStyleSheet(QStringLiteral("color: %1;").arg(AppColors::css(AppColors::slate700)));
-    m_amount = new PlainLabel(ltrIsolate(amount), this);
+    m_amount = new FigureLabel(this);
+    m_amount->setFigure(amount);
     m_amount->setObjectName(QStringLiteral("ldbProfitAmount"));
     m_amount->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(AppColors::css(tone)));
     texts->addWidget(m_code);
@@ -202,8 +205,7 @@ void ListOfDoubleTradesPage::renderRollup()
         const auto flag = flags.constFind(code);
         if (flag != flags.constEnd())
             url = TradesScope::currencyFlagUrl(*flag).value_or(QString());
-        auto *chip = new LdbProfitFlagChip(code, figureTotalText(sum), sum.value() >= 0, url, m_rollupChips);
-        chip->amountLabel()->setToolTip(figureTotalNote(sum));
+        auto *chip = new LdbProfitFlagChip(code, sum, url, m_rollupChips);
         m_rollupChips->layout()->addWidget(chip);
     }
 }

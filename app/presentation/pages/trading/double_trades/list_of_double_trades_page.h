@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/pages/trading/double_trades/list_of_double_trades_controller.h"
+#include "presentation/shared/money/figure_label.h"
 #include "presentation/widgets/list/record_card.h"
 
 #include <QFrame>
@@ -21,17 +22,18 @@ class LdbProfitFlagChip : public QFrame
 {
     Q_OBJECT
 public:
-    LdbProfitFlagChip(const QString &code, const QString &amount, bool positive, const QString &flagUrl,
+    // A profit that shows the dash has no sign colour.
+    LdbProfitFlagChip(const QString &code, const FigureTotal &amount, const QString &flagUrl,
                       QWidget *parent = nullptr);
 
     QLabel *flag() const { return m_flag; }
     QLabel *codeLabel() const { return m_code; }
-    QLabel *amountLabel() const { return m_amount; }
+    FigureLabel *amountLabel() const { return m_amount; }
 
 private:
     QLabel *m_flag = nullptr;
     QLabel *m_code;
-    QLabel *m_amount;
+    FigureLabel *m_amount;
 };
 
 // The double-trades register: filters, the profit per currency, one

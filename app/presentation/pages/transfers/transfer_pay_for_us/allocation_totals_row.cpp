@@ -2,10 +2,8 @@
 
 #include "l10n/app_localizations.h"
 #include "presentation/shared/debtors/debtors_shared.h"
-#include "presentation/shared/money/figure_total.h"
+#include "presentation/shared/money/figure_label.h"
 #include "presentation/theme/app_colors.h"
-#include "presentation/widgets/ltr_isolate.h"
-#include "presentation/widgets/plain_label.h"
 
 #include <QHBoxLayout>
 
@@ -26,10 +24,10 @@ AllocationTotalsRow::AllocationTotalsRow(const AppLocalizations &loc, QWidget *p
                       .arg(AppColors::css(AppColors::paleBlue)));
     auto *line = new QHBoxLayout(this);
     line->setContentsMargins(12, 8, 12, 8);
-    m_total = new PlainLabel;
+    m_total = new FigureLabel;
     m_total->setObjectName(QStringLiteral("allocationTotal"));
     line->addWidget(m_total, 1);
-    m_remain = new PlainLabel;
+    m_remain = new FigureLabel;
     m_remain->setObjectName(QStringLiteral("allocationRemain"));
     QFont heavy = m_remain->font();
     heavy.setWeight(QFont::ExtraBold);
@@ -41,8 +39,6 @@ AllocationTotalsRow::AllocationTotalsRow(const AppLocalizations &loc, QWidget *p
 
 void AllocationTotalsRow::setValues(const FigureTotal &total, const FigureTotal &remain)
 {
-    m_total->setText(figuresLine({{allocationTotalCaption(m_loc), figureTotalText(total)}}));
-    m_total->setToolTip(figureTotalNote(total));
-    m_remain->setText(figuresLine({{m_loc.tfRemain(), figureTotalText(remain)}}));
-    m_remain->setToolTip(figureTotalNote(remain));
+    m_total->setFigures({{allocationTotalCaption(m_loc), total}});
+    m_remain->setFigures({{m_loc.tfRemain(), remain}});
 }

@@ -59,11 +59,10 @@ FigureTotal TransferPayForUsController::rowsTotal() const
 
 FigureTotal TransferPayForUsController::remain() const
 {
-    // Each row taken away on its own, so an unreadable one marks what remains.
+    // Not known where a row's figure cannot be read.
     FigureTotal left;
     left += tradeParseDouble(amount->text());
-    for (const TfAllocationRow &row : m_rows)
-        left += -row.amount;
+    left -= rowsTotal();
     return left;
 }
 
