@@ -104,6 +104,7 @@ private slots:
     void noBalancesShowsZeroInSlate();
     void searchMatchingNothing();
     void unreadableBalanceMarksTheTotals();
+    void unreadableLineSortsLast();
     void fortyOneLinesFoldAndUnfold();
     void lineOpensStatementAndShareSendsSummary();
     void readsInBothDirections_data();
@@ -270,10 +271,27 @@ void TstTomanBalancePage::unreadableBalanceMarksTheTotals()
         QCOMPARE(label->text(), QStringLiteral("300 *"));
         QCOMPARE(label->toolTip(), note);
     }
-    QCOMPARE(page->sideLine(1)->valueView()->text(), QStringLiteral("0 *"));
+    // The creditors' side read none of its figures: no sum to show.
+    QCOMPARE(page->sideLine(1)->valueView()->text(), QStringLiteral("\u2014 *"));
     QCOMPARE(page->sideLine(1)->valueView()->toolTip(), note);
     QCOMPARE(page->breakdownLine(1)->valueView()->text(), QStringLiteral("0"));
     QCOMPARE(page->breakdownLine(1)->valueView()->toolTip(), QString());
+}
+
+// The lines run by size; one that cannot be read has none and goes last,
+// wherever the report gave it.
+void TstTomanBalancePage::unreadableLineSortsLast()
+{
+    h.customersBody = QJsonArray{TomanBalanceHarness::account(12, "Big", {{2, 1e308}}),
+                                 TomanBalanceHarness::account(11, "Ali", {{2, 50}}),
+                                 TomanBalanceHarness::account(13, "Sara", {{2, 300}})};
+    TomanBalancePage *page = open();
+    QVERIFY(page);
+    RecordCardsModel *lines = page->section(0)->model();
+    QStringList shown;
+    for (int row = 0; row < lines->rowCount(); ++row)
+        shown << lines->card(row).amount;
+    QCOMPARE(shown, (QStringList{QStringLiteral("300"), QStringLiteral("50"), QStringLiteral("\u2014")}));
 }
 
 void TstTomanBalancePage::fortyOneLinesFoldAndUnfold()

@@ -3,6 +3,7 @@
 #include "core/json/system_map.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/money/money_text.h"
+#include "presentation/widgets/amount_text.h"
 
 #include <cmath>
 
@@ -10,14 +11,16 @@ FigureTotal FigureTotal::sent(double figure)
 {
     FigureTotal total;
     total.m_value = figure;
+    total.m_read = 1;
     return total;
 }
 
 void FigureTotal::add(double figure)
 {
-    if (systemIsReadableFigure(figure))
+    if (systemIsReadableFigure(figure)) {
         m_value += figure;
-    else
+        ++m_read;
+    } else
         ++m_leftOut;
 }
 
@@ -25,6 +28,7 @@ FigureTotal &FigureTotal::operator+=(const FigureTotal &other)
 {
     m_value += other.m_value;
     m_leftOut += other.m_leftOut;
+    m_read += other.m_read;
     return *this;
 }
 
@@ -32,6 +36,7 @@ FigureTotal &FigureTotal::operator-=(const FigureTotal &other)
 {
     m_value -= other.m_value;
     m_leftOut += other.m_leftOut;
+    m_read += other.m_read;
     return *this;
 }
 
@@ -49,7 +54,7 @@ FigureTotal FigureTotal::magnitude() const
 
 QString figureTotalText(const FigureTotal &total, std::optional<qint64> roundTo)
 {
-    const QString figure = moneyText(total.value(), roundTo);
+    const QString figure = total.nothingRead() ? unreadableFigureText() : moneyText(total.value(), roundTo);
     return total.marked() ? figure + QStringLiteral(" *") : figure;
 }
 
