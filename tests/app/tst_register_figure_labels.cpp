@@ -38,6 +38,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <cmath>
@@ -59,6 +60,31 @@ const QStringList &registerRoutes()
         ReportsRoutes::balanceSheet, ReportsRoutes::detailedBalanceSheet, ProfitLossRoutes::partnersPl,
         ProfitLossRoutes::dailySoldProfit, ProfitLossRoutes::economicTrades, ProfitLossRoutes::forexSummary,
         ReportsRoutes::accountBalanceChanges, ReportsRoutes::incomeExpense, ReportsRoutes::dailyReceiptsPayments};
+    return routes;
+}
+
+// Registers whose table stays without rows on the fixtures, and why.
+const QMap<QString, QString> &withoutRows()
+{
+    static const QMap<QString, QString> routes{};
+    return routes;
+}
+
+// Registers that show no label of figures, and why: the walk reads them all
+// the same, so one that starts to show one is measured.
+const QMap<QString, QString> &withoutFigureLabels()
+{
+    static const QMap<QString, QString> routes{
+        {BanksRoutes::bankTransactionNumbers,
+         QStringLiteral("its amounts stand in its table only: it has no totals and no count line")},
+        {BanksRoutes::bankConfirmations,
+         QStringLiteral("its amounts stand in its table only: it has no totals and no count line")},
+        {BanksRoutes::bankChecks, QStringLiteral("a cheque book's leaf numbers and counts stand in its table only")},
+        {BanksRoutes::bankCashBalances,
+         QStringLiteral("each account's balances stand in its table only: balances of currencies are not added up")},
+        {SystemRoutes::operationalCurrencies,
+         QStringLiteral("the currencies' rates and roundings stand in its two tables only")},
+    };
     return routes;
 }
 
@@ -234,8 +260,15 @@ private slots:
         AppThemes::appTheme(QLocale(language)).applyTo(*qApp);
         serveFiguresEndingIn(m_app->server, lastDigit);
         m_root.resize(window);
-        QWidget *page = open(route);
+        const Opened opened = open(route);
+        QWidget *page = opened.page;
         QVERIFY(page);
+        // The page measured is the one its answers filled.
+        QVERIFY2(opened.settled, "answers still out");
+        QVERIFY2(opened.answered > 0, "no answer came");
+        QVERIFY2(opened.failed.isEmpty(), qPrintable(opened.failed.join(QStringLiteral(", "))));
+        QVERIFY2(opened.rows || withoutRows().contains(route), "its table got no rows");
+        QVERIFY2(!opened.rows || !withoutRows().contains(route), "its table has rows now: take it off the list");
         QStringList cut;
         int read = 0;
         for (QLabel *label : page->findChildren<QLabel *>()) {
@@ -256,34 +289,60 @@ private slots:
         }
         QCoreApplication::processEvents();
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(" | "))));
-        if (read == 0)
-            QSKIP("no label of figures on this register");
+        if (withoutFigureLabels().contains(route))
+            QVERIFY2(read == 0, qPrintable(QStringLiteral("it shows labels of figures now, though \"%1\": "
+                                                          "take it off the list")
+                                               .arg(withoutFigureLabels().value(route))));
+        else
+            QVERIFY2(read > 0, "no label of figures on this register");
     }
 
 private:
-    QWidget *open(const QString &route)
+    // A register opened and what came for it.
+    struct Opened
     {
+        QWidget *page = nullptr;
+        bool rows = false;    // its table shows rows
+        bool settled = false; // no answer is still out
+        int answered = 0;     // answers with a record, list or figure
+        QStringList failed;   // answers that were not
+    };
+
+    Opened open(const QString &route)
+    {
+        Opened opened;
+        QSignalSpy replies(&m_app->server, &FakeServer::replySent);
         if (!Router::instance().toNamed(route, routeArguments(route)))
-            return nullptr;
+            return opened;
         QWidget *page = Router::instance().currentPage();
         if (!page)
-            return nullptr;
-        // A register without records shows its labels all the same.
-        (void)QTest::qWaitFor(
-            [&] {
-                for (RecordListArea *area : page->findChildren<RecordListArea *>()) {
-                    if (area->tableModel() && area->isShowingTable() && area->tableModel()->rowCount() > 0)
-                        return true;
-                }
-                return false;
-            },
-            8000);
+            return opened;
+        opened.page = page;
+        const auto hasRows = [page] {
+            for (RecordListArea *area : page->findChildren<RecordListArea *>()) {
+                if (area->tableModel() && area->isShowingTable() && area->tableModel()->rowCount() > 0)
+                    return true;
+            }
+            return false;
+        };
+        if (!withoutRows().contains(route))
+            (void)QTest::qWaitFor(hasRows, 8000);
         // Totals and balances come with answers of their own.
+        opened.settled = true;
         for (int settled = 0; settled < 2; ++settled) {
-            (void)QTest::qWaitFor([] { return !TestApp::requestsInFlight(); }, 8000);
+            opened.settled = QTest::qWaitFor([] { return !TestApp::requestsInFlight(); }, 8000) && opened.settled;
             QCoreApplication::processEvents();
         }
-        return page;
+        opened.rows = hasRows();
+        for (const QList<QVariant> &reply : std::as_const(replies)) {
+            const int status = reply.at(2).toInt();
+            if (status == 200)
+                ++opened.answered;
+            else
+                opened.failed << QStringLiteral("%1 %2: %3")
+                                     .arg(reply.at(0).toString(), reply.at(1).toString()).arg(status);
+        }
+        return opened;
     }
 
     std::unique_ptr<TestApp> m_app;

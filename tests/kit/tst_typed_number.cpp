@@ -249,6 +249,41 @@ private slots:
         QCOMPARE(field.lineEdit()->text(), amountTextOfTyped(QStringLiteral("1250.52")));
     }
 
+    // A disabled amount beyond what a double holds whole reads grouped from
+    // its own digits, never as the double it would round to.
+    void amountBeyondReachReadsItsOwnDigits_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("beyond");
+        QTest::newRow("2^53") << "en_US" << "9007199254740992" << "9,007,199,254,740,992" << false;
+        QTest::newRow("2^53 + 1") << "en_US" << "9007199254740993" << "9,007,199,254,740,993" << true;
+        QTest::newRow("2^53 and a fraction") << "en_US" << "9007199254740992.50" << "9,007,199,254,740,992.5" << true;
+        QTest::newRow("negative, grouped") << "en_US" << "-12,345,678,901,234,567" << "-12,345,678,901,234,567"
+                                           << true;
+        QTest::newRow("leading zeros") << "en_US" << "0009007199254740991" << "9,007,199,254,740,991" << false;
+        QTest::newRow("Persian") << "fa_IR" << "9007199254740993"
+                                 << QStringLiteral("\u06F9\u066C\u06F0\u06F0\u06F7\u066C\u06F1\u06F9\u06F9\u066C"
+                                                   "\u06F2\u06F5\u06F4\u066C\u06F7\u06F4\u06F0\u066C\u06F9\u06F9\u06F3")
+                                 << true;
+    }
+
+    void amountBeyondReachReadsItsOwnDigits()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, held);
+        QFETCH(QString, shown);
+        QFETCH(bool, beyond);
+        QLocale::setDefault(QLocale(locale));
+        QCOMPARE(typedFigureBeyondReach(held), beyond);
+        TextController text;
+        AmountField field(QStringLiteral("Amount"), &text, {});
+        text.setText(held);
+        field.lineEdit()->setEnabled(false);
+        QCOMPARE(field.lineEdit()->text(), shown);
+    }
+
     // A number field (a code, a count, a telephone number) shows the
     // language's digits whichever keyboard typed them and hands its controller
     // Latin ones; a text or an e-mail address stays as typed.

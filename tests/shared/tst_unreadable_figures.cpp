@@ -162,6 +162,21 @@ private slots:
         QCOMPARE(figureTotalText(whole), QStringLiteral("1.25"));
         QCOMPARE(figureTotalNote(whole), QString());
         QCOMPARE(whole.magnitude().value(), 1.25);
+        // Nothing but figures left out: no sum to show, the dash marked; a
+        // figure read later (a 0 too) is a sum again.
+        FigureTotal none;
+        none += systemNum(QVariant(1e308)).toDouble();
+        none += systemNum(QVariant(QStringLiteral("nan"))).toDouble();
+        QCOMPARE(figureTotalText(none), QStringLiteral("\u2014 *"));
+        QCOMPARE(figureTotalText(none.magnitude()), QStringLiteral("\u2014 *"));
+        QCOMPARE(figureTotalNote(none), AppLocalizations::of().figuresLeftOut(2));
+        FigureTotal nothingRead;
+        nothingRead += none;
+        QCOMPARE(figureTotalText(nothingRead), QStringLiteral("\u2014 *"));
+        none += 0.0;
+        QCOMPARE(figureTotalText(none), QStringLiteral("0 *"));
+        // Equal totals: the same sum, as many left out.
+        QCOMPARE(FigureTotal() += 0.0, FigureTotal());
     }
 
     // The note's count in each language: one figure in the singular.

@@ -38,12 +38,50 @@ QString amountText(double value, int maxDecimals)
     return text;
 }
 
+namespace {
+// Plain digits ("-9007199254740993.5") grouped as amountText groups, from the
+// text itself: a figure no double holds whole keeps every digit it has.
+QString groupedDigits(const QString &plain)
+{
+    const QLocale locale;
+    const QString zero = locale.zeroDigit();
+    const auto digit = [&zero](QChar c) {
+        return zero.size() == 1 ? QString(QChar(char16_t(zero.at(0).unicode() + (c.unicode() - u'0')))) : QString(c);
+    };
+    QStringView rest(plain);
+    QString shown;
+    if (rest.startsWith(u'-') || rest.startsWith(u'+')) {
+        if (rest.front() == u'-')
+            shown += locale.negativeSign();
+        rest = rest.mid(1);
+    }
+    const qsizetype point = rest.indexOf(u'.');
+    const QStringView whole = point < 0 ? rest : rest.left(point);
+    QStringView fraction = point < 0 ? QStringView() : rest.mid(point + 1);
+    while (fraction.endsWith(u'0'))
+        fraction.chop(1);
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0)
+            shown += locale.groupSeparator();
+        shown += digit(whole.at(i));
+    }
+    if (!fraction.isEmpty()) {
+        shown += locale.decimalPoint();
+        for (const QChar c : fraction)
+            shown += digit(c);
+    }
+    return shown;
+}
+} // namespace
+
 QString amountTextOfTyped(const QString &typed)
 {
     const std::optional<QString> read = typedNumberText(typed);
     if (!read)
         return typed;
     const QString plain = *read;
+    if (typedFigureBeyondReach(plain))
+        return groupedDigits(plain);
     const double value = QLocale::c().toDouble(plain);
     const qsizetype point = plain.indexOf(QLatin1Char('.'));
     const int decimals = point < 0 ? 0 : int(plain.size() - point - 1);

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -126,6 +127,30 @@ std::optional<QString> typedNumberText(const QString &typed)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return text;
+}
+
+bool typedFigureBeyondReach(const QString &typed)
+{
+    const std::optional<QString> text = typedNumberText(typed);
+    if (!text)
+        return false;
+    // 2^53, as digits: the whole part is compared as text, never as the
+    // double it would round to.
+    static const QString limit = QStringLiteral("9007199254740992");
+    QStringView digits(*text);
+    if (digits.startsWith(u'-') || digits.startsWith(u'+'))
+        digits = digits.mid(1);
+    const qsizetype point = digits.indexOf(u'.');
+    QStringView whole = point < 0 ? digits : digits.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : digits.mid(point + 1);
+    while (whole.size() > 1 && whole.front() == u'0')
+        whole = whole.mid(1);
+    if (whole.size() != limit.size())
+        return whole.size() > limit.size();
+    const int order = whole.compare(limit);
+    if (order != 0)
+        return order > 0;
+    return std::any_of(fraction.cbegin(), fraction.cend(), [](QChar c) { return c != u'0'; });
 }
 
 std::optional<double> readTypedNumber(const QString &typed)

@@ -32,6 +32,10 @@
 std::optional<QString> typedNumberText(const QString &typed);
 // The typed number; none when empty or unreadable.
 std::optional<double> readTypedNumber(const QString &typed);
+// Whether the typed number is one no double holds whole: beyond 2^53 in
+// magnitude, so read as a double it would be another figure. Its text then
+// is the only whole form of it.
+bool typedFigureBeyondReach(const QString &typed);
 // The typed number as the server takes it: an integer when the text has no
 // fraction, else a decimal; an invalid QVariant when empty or unreadable.
 QVariant typedNumberValue(const QString &typed);

@@ -84,6 +84,7 @@ private slots:
     void exportSendsHideZero();
     void footerSkipsZeroTotals();
     void footerMarksWhatItLeftOut();
+    void footerKeepsACurrencyNoBalanceOfWhichReads();
 
 private:
     CustomerListPage *open(const QJsonArray &body)
@@ -461,6 +462,31 @@ void TstCustomerListPage::footerMarksWhatItLeftOut()
     QCOMPARE(eur->toolTip(), QString());
     QVERIFY2(base->text().contains(QStringLiteral(">60 *<")), qPrintable(base->text()));
     QCOMPARE(base->toolTip(), note);
+}
+
+// A currency whose every balance cannot be read keeps its place in the
+// footer: the dash, marked, with its note; nothing is dropped unsaid.
+void TstCustomerListPage::footerKeepsACurrencyNoBalanceOfWhichReads()
+{
+    h.setCurrencies({{1, "USD"}, {2, "EUR"}});
+    CustomerListPage *page = open(report({customer(11, "C-1", "Ali", 60, {{1, 100}, {2, 1e308}}),
+                                          customer(12, "C-2", "Sara", 40, {{1, 5}})}));
+    QVERIFY(page);
+    QMap<QString, QLabel *> byLabel;
+    for (QLabel *label : page->footer()->findChildren<QLabel *>())
+        byLabel.insert(label->text().section(QLatin1Char('<'), 0, 0).section(QLatin1Char(':'), 0, 0)
+                           .remove(QChar(0x2068)).remove(QChar(0x2069)).trimmed(),
+                       label);
+    QLabel *usd = byLabel.value(QStringLiteral("USD"));
+    QLabel *eur = byLabel.value(QStringLiteral("EUR"));
+    QVERIFY2(usd && eur, qPrintable(QStringList(byLabel.keys()).join(QLatin1Char('|'))));
+    QVERIFY2(usd->text().contains(QStringLiteral("105")), qPrintable(usd->text()));
+    QVERIFY2(!usd->text().contains(QStringLiteral("*")), qPrintable(usd->text()));
+    QVERIFY2(eur->text().contains(QStringLiteral("\u2014 *")), qPrintable(eur->text()));
+    // The note's words (its count's plural form aside).
+    QVERIFY2(eur->toolTip().startsWith(QStringLiteral("* 1 figure"))
+                 && eur->toolTip().contains(QStringLiteral("the server sent cannot be read")),
+             qPrintable(eur->toolTip()));
 }
 
 QTEST_MAIN(TstCustomerListPage)

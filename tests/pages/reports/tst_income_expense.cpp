@@ -79,6 +79,7 @@ private slots:
     void monthSteps();
     void rangeOffAndCurrencyWithoutChoice();
     void cardsReadTheAnswers();
+    void unreadableItemIsLeftOutOfItsTotal();
     void selectionKeys_data();
     void selectionKeys();
     void statementRights_data();
@@ -242,6 +243,39 @@ void TstIncomeExpense::cardsReadTheAnswers()
     QCOMPARE(h.page()->cards()->card(0).subtitle, t.drTypeCashSale() + QStringLiteral(" \u00B7 1401"));
     QCOMPARE(h.page()->cards()->card(1).subtitle, QStringLiteral("#13"));
     QCOMPARE(c->detailsTotal(QStringLiteral("credit")).value(), 5.0);
+}
+
+// An item's debit no double holds whole: its currency's total and the
+// footer's add up the others, marked, never the dash for the whole.
+void TstIncomeExpense::unreadableItemIsLeftOutOfItsTotal()
+{
+    const AppLocalizations &t = AppLocalizations::of();
+    QJsonObject power = item(1402, "Power", 0);
+    power.insert("debit", 1e308);
+    const QJsonObject body{{"currencySummaries",
+                            QJsonArray{QJsonObject{{"currencyName", "USD"},
+                                                   {"items", QJsonArray{item(1401, "Rent", 1), power}}},
+                                       QJsonObject{{"currencyName", "EUR"},
+                                                   {"items", QJsonArray{item(1500, "Fees", 1.1)}}}}}};
+    h.app->server.setRoute("GET", kSummary, FakeReply::json(body));
+    QVERIFY(h.open());
+    const int usd = rowTitled(t.rptTotalLabel() + QStringLiteral(" \u2014 USD"));
+    const int eur = rowTitled(t.rptTotalLabel() + QStringLiteral(" \u2014 EUR"));
+    QVERIFY(usd >= 0 && eur >= 0);
+    const RecordCard usdTotal = h.page()->cards()->card(usd);
+    QCOMPARE(usdTotal.lines.at(0).label, t.dcDebit());
+    QCOMPARE(usdTotal.lines.at(0).value, QStringLiteral("100 *"));
+    QCOMPARE(usdTotal.lines.at(1).value, QStringLiteral("80"));
+    QCOMPARE(h.page()->cards()->card(eur).lines.at(0).value, QStringLiteral("100"));
+    QCOMPARE(h.page()->cards()->card(rowTitled("Power")).lines.at(1).value, QStringLiteral("\u2014"));
+    // The footer: 100 read in USD and 100 in EUR, the one left out marked.
+    QVERIFY(h.page()->footer());
+    QStringList footer;
+    for (QLabel *label : h.page()->footer()->findChildren<QLabel *>())
+        footer << label->text().remove(QChar(0x2066)).remove(QChar(0x2068)).remove(QChar(0x2069));
+    const QString joined = footer.join(QLatin1Char('|'));
+    QVERIFY2(joined.contains(QStringLiteral("200 *")), qPrintable(joined));
+    QVERIFY2(!joined.contains(QStringLiteral("\u2014 *")), qPrintable(joined));
 }
 
 void TstIncomeExpense::selectionKeys_data()

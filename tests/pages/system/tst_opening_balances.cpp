@@ -2,6 +2,7 @@
 // document answer and its summary, one account's balances, adding and
 // removing a line, the lock, the deletion and the export.
 
+#include "app_language.h"
 #include "app_routes.h"
 #include "core/container/get_it.h"
 #include "core/navigation/controller_registry.h"
@@ -70,6 +71,8 @@ private slots:
 
     void documentAndSummary();
     void documentAtTheTopLevel();
+    void unreadableFiguresShowTheDash();
+    void persianGridReadsRightToLeft();
     void addNetsDebitAndCredit_data();
     void addNetsDebitAndCredit();
     void unreadableAmountIsRefused();
@@ -192,6 +195,61 @@ void TstOpeningBalances::documentAndSummary()
     // Only whole ids are offered.
     QCOMPARE(page->controller()->accountIds(), QList<qint64>{57});
     QVERIFY(page->selectAccountLine()->isVisibleTo(page));
+}
+
+void TstOpeningBalances::unreadableFiguresShowTheDash()
+{
+    m_app->server.setRoute("GET", kDocument, FakeReply::json(json(R"({
+      "document": {"locked": false, "genSanad": "12", "lastDate": "2025-03-21", "lines": 2},
+      "currencies": [{"id": 5, "symbol": "USD"}],
+      "groups": [{"no": 1, "name": "Cash", "totals": {"5": "9007199254740993"},
+                  "lagers": [{"name": "Safe", "amounts": {"5": 1e308}}, {"name": "Till", "amounts": {"5": 40}}]}],
+      "residual": {"5": "inf"}
+    })")));
+    m_app->server.setRoute("GET", kAccount, FakeReply::json(json(R"([{"balances":[
+        {"id":71,"currencyId":5,"amount":"inf","isCreditor":true},
+        {"id":72,"currencyId":5,"amount":40,"isCreditor":true}]}])")));
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    QStandardItemModel *m = page->matrixModel();
+    QCOMPARE(m->rowCount(), 4);
+    // The group's total and the residual: the dash, marked, the note beside.
+    QCOMPARE(sheet_test::shownText(m->item(0, 1)->text()), QStringLiteral("\u2014 *"));
+    QCOMPARE(m->item(0, 1)->toolTip(),
+             QStringLiteral("* This total is beyond what the client holds whole, so it is not shown."));
+    // An account's figure: the dash in its cell, never 0.
+    QCOMPARE(sheet_test::shownText(m->item(1, 1)->text()), QStringLiteral("\u2014"));
+    QCOMPARE(sheet_test::shownText(m->item(2, 1)->text()), QStringLiteral("40"));
+    QCOMPARE(m->item(2, 1)->toolTip(), QString());
+    QCOMPARE(sheet_test::shownText(m->item(3, 1)->text()), QStringLiteral("\u2014 *"));
+    QCOMPARE(m->item(3, 1)->toolTip(),
+             QStringLiteral("* This total is beyond what the client holds whole, so it is not shown."));
+    // The account's own lines: the unreadable one shows the dash and no side.
+    choose(page);
+    QStandardItemModel *lines = page->balancesModel();
+    QCOMPARE(sheet_test::shownText(lines->item(0, 1)->text()), QStringLiteral("\u2014"));
+    QCOMPARE(lines->item(0, 2)->text(), QString());
+    QCOMPARE(sheet_test::shownText(lines->item(1, 1)->text()), QStringLiteral("40"));
+    QCOMPARE(lines->item(1, 2)->text(), QStringLiteral("Creditor"));
+}
+
+void TstOpeningBalances::persianGridReadsRightToLeft()
+{
+    const auto english = app_language::scoped(QStringLiteral("fa"));
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    QTableView *view = page->matrixView();
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(view->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(view->isRightToLeft(), true);
+    // The account column stands at the right, the figures to its left.
+    QStandardItemModel *m = page->matrixModel();
+    const QRect account = view->visualRect(m->index(0, 0));
+    const QRect figure = view->visualRect(m->index(0, 1));
+    QVERIFY2(account.left() > figure.right(),
+             qPrintable(QStringLiteral("account %1..%2, figure %3..%4")
+                            .arg(account.left()).arg(account.right()).arg(figure.left()).arg(figure.right())));
+    QCOMPARE(view->horizontalHeader()->logicalIndexAt(view->viewport()->width() - 2), 0);
 }
 
 void TstOpeningBalances::documentAtTheTopLevel()

@@ -95,6 +95,8 @@ private slots:
     void prefilledFromARequest();
     void loadedOrderKeepsItsRequest();
     void unreadableAllocationIsNotSentBack();
+    void figureBeyondReachGoesBackAsGiven_data();
+    void figureBeyondReachGoesBackAsGiven();
     void lockedValues_data();
     void lockedValues();
     void createAnswers_data();
@@ -360,6 +362,60 @@ void TstTransferPayForUs::unreadableAllocationIsNotSentBack()
     pressSave();
     QTRY_COMPARE(body()->errorLine()->text(),
                  QStringLiteral("TX2: the server's figure cannot be read whole, so it cannot be sent back. Nothing was sent."));
+    QVERIFY(m_app->requestBarrier());
+    QCOMPARE(m_app->server.count("PUT", byId(12)), 0);
+}
+
+// An order's figure no double holds whole shows the server's digits, never
+// rounded; Edit then Save sends them back as they came, or, where they cannot
+// go whole, refuses the save naming the field.
+void TstTransferPayForUs::figureBeyondReachGoesBackAsGiven_data()
+{
+    QTest::addColumn<QByteArray>("given");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("number") << QByteArray(R"("amount":9007199254740993)") << "9,007,199,254,740,993"
+                            << "9007199254740993" << QByteArray(R"("amount":9007199254740993)") << "";
+    QTest::newRow("text") << QByteArray(R"("amount":"9007199254740993")") << "9,007,199,254,740,993"
+                          << "9007199254740993" << QByteArray(R"("amount":9007199254740993)") << "";
+    QTest::newRow("grouped text") << QByteArray(R"("amount":"9,007,199,254,740,995")")
+                                  << "9,007,199,254,740,995" << "9,007,199,254,740,995"
+                                  << QByteArray(R"("amount":9007199254740995)") << "";
+    QTest::newRow("fraction") << QByteArray(R"("amount":"9007199254740993.25")") << "9,007,199,254,740,993.25"
+                              << "9007199254740993.25" << QByteArray()
+                              << "Amount: the server's figure cannot be read whole, so it cannot be sent back. "
+                                 "Nothing was sent.";
+    QTest::newRow("not finite") << QByteArray(R"("amount":"inf")") << "inf" << "inf" << QByteArray()
+                                << "Amount is not a number.";
+}
+
+void TstTransferPayForUs::figureBeyondReachGoesBackAsGiven()
+{
+    QFETCH(QByteArray, given);
+    QFETCH(QString, shown);
+    QFETCH(QString, edited);
+    QFETCH(QByteArray, sent);
+    QFETCH(QString, refusal);
+    QByteArray record = order12;
+    record.replace(R"("amount":"1500.5")", given);
+    m_app->server.setRoute("GET", byId(12), jsonText(record));
+    m_app->server.setRoute("PUT", byId(12), FakeReply::json(QJsonObject{}));
+    QVERIFY(open({{"number", 12}}));
+    Controller *c = m_page->controller();
+    QCOMPARE(body()->amountField()->lineEdit()->text(), shown);
+    QTest::mouseClick(body()->chromeBar()->editButton(), Qt::LeftButton);
+    QTRY_VERIFY(!c->readOnly());
+    QCOMPARE(body()->amountField()->lineEdit()->text(), edited);
+    pressSave();
+    if (!sent.isEmpty()) {
+        QTRY_COMPARE(m_app->server.count("PUT", byId(12)), 1);
+        const QByteArray wire = m_app->server.requests("PUT", byId(12)).first().body;
+        QVERIFY2(wire.contains(sent), wire.constData());
+        return;
+    }
+    QTRY_COMPARE(body()->errorLine()->text(), refusal);
     QVERIFY(m_app->requestBarrier());
     QCOMPARE(m_app->server.count("PUT", byId(12)), 0);
 }

@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 // The most fraction digits a figure shows: enough for any currency and rate.
@@ -44,3 +46,10 @@ struct TypedNumberField
 // form's own check.
 std::optional<QString> unreadableNumberRefusal(const QList<TypedNumberField> &fields);
 std::optional<QString> unreadableNumberRefusal(const QString &label, const QString &typed);
+
+// figureNotSent for the first field whose figure no double holds whole
+// (typedFigureBeyondReach) and which the body does not carry digit for digit:
+// a double in its place would be another figure. The body is built only
+// when such a field is there. None when every figure goes back whole.
+std::optional<QString> figureNotSentWholeRefusal(const QList<TypedNumberField> &fields,
+                                                 const std::function<QVariantMap()> &body);

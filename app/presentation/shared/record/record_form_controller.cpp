@@ -411,6 +411,11 @@ QCoro::Task<bool> RecordFormController::save()
         showSaveRefusal(*missing, true);
         co_return false;
     }
+    // A figure beyond what a double holds whole goes back only as its digits.
+    if (const std::optional<QString> rounded = figureNotSentWholeRefusal(numberFields(), [this] { return body(); })) {
+        showSaveRefusal(*rounded, true);
+        co_return false;
+    }
     QPointer<RecordFormController> self(this);
     // Held until the step after the save is done too: a second press in
     // between would send the record again.

@@ -154,6 +154,14 @@ QString tradeNumText(std::optional<double> value)
     return plainNumber(*value);
 }
 
+QString tradeNumTextOfServer(const QVariant &value)
+{
+    const QVariant number = systemNum(value);
+    if (number.isValid() && systemIsReadableFigure(number.toDouble()))
+        return tradeNumText(number.toDouble());
+    return number.isValid() ? plainNumberOfServer(value) : QString();
+}
+
 std::optional<QVariantMap> tradeRoutePrefill()
 {
     return RouteArgs(Router::instance().rawArguments()).subMap(QStringLiteral("prefill"));

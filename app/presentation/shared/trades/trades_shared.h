@@ -65,6 +65,9 @@ double tradeParseDouble(const QString &text);
 // The text put into such a box: empty for none and 0, whole values without a
 // decimal point, no grouping, so it reads back unchanged.
 QString tradeNumText(std::optional<double> value);
+// The same for a figure the server gave (plainNumberOfServer): one no double
+// holds whole keeps the server's digits, never rounded, never dropped.
+QString tradeNumTextOfServer(const QVariant &value);
 
 // A copy of the open route's "prefill" map; none when absent or not a map.
 std::optional<QVariantMap> tradeRoutePrefill();

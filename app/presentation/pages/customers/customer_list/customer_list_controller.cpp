@@ -299,9 +299,17 @@ QList<ReportTotalItem> CustomerListController::footerTotals(const AppLocalizatio
     // The first four shown currencies; a zero total leaves its place empty.
     for (int c = 0; c < qMin<qsizetype>(4, m_active.size()); ++c) {
         const LookupItem &currency = m_active.at(c);
+        // Only the balances sent: a currency whose every balance cannot be
+        // read has no figure to show, but still its place, marked.
         FigureTotal total;
-        for (int i : m_filtered)
-            total += LedgerBalances::balanceIn(m_balances.at(i), currency.id);
+        for (int i : m_filtered) {
+            for (const LedgerBalance &entry : m_balances.at(i)) {
+                if (entry.currencyId == currency.id) {
+                    total += entry.balance;
+                    break;
+                }
+            }
+        }
         if (total == FigureTotal())
             continue;
         items.append(reportTotalItem(currency.label, total, plAmountColor(total.value())));

@@ -26,11 +26,6 @@ QVariant orderNullable(std::optional<qint64> value)
     return value ? QVariant(*value) : QVariant::fromValue(nullptr);
 }
 
-std::optional<double> orderNumber(const QVariant &value)
-{
-    const QVariant n = systemNum(value);
-    return n.isValid() ? std::optional<double>(n.toDouble()) : std::nullopt;
-}
 } // namespace
 
 OrderFormController::OrderFormController(VoucherFormKind kind, bool pay, std::optional<qint64> number,
@@ -191,8 +186,8 @@ void OrderFormController::applyPrefill()
     const QVariantMap &p = *prefill;
     if (const std::optional<qint64> cry = systemInt(systemFirstPresent(p, prefillCurrencyKeys())))
         m_currencyId = cry;
-    if (const std::optional<double> amount = orderNumber(p.value(QStringLiteral("amount"))))
-        amountCtrl->setText(tradeNumText(amount));
+    if (const QString amount = tradeNumTextOfServer(p.value(QStringLiteral("amount"))); !amount.isEmpty())
+        amountCtrl->setText(amount);
     if (const std::optional<qint64> account = systemInt(systemFirstPresent(
             p, {QStringLiteral("account"), QStringLiteral("onAccoutAid"), QStringLiteral("aid")})))
         m_accountId = account;
@@ -214,8 +209,8 @@ void OrderFormController::applyRecord(const QVariantMap &record)
     m_payStatus = int(systemInt(record.value(QStringLiteral("payStatus"))).value_or(0));
     m_payGenSanad = systemInt(record.value(QStringLiteral("payGenSanad")));
     beneficiaryCtrl->setText(text("beneficiary"));
-    amountCtrl->setText(tradeNumText(orderNumber(record.value(QStringLiteral("amount")))));
-    commissionCtrl->setText(tradeNumText(orderNumber(record.value(QStringLiteral("commission")))));
+    amountCtrl->setText(tradeNumTextOfServer(record.value(QStringLiteral("amount"))));
+    commissionCtrl->setText(tradeNumTextOfServer(record.value(QStringLiteral("commission"))));
     referenceCtrl->setText(text("refrence"));
     remarkCtrl->setText(text("remark"));
     remarkSecretCtrl->setText(text("remarkSecret"));

@@ -30,8 +30,7 @@ void ReceiveOrderController::onClose()
 
 void ReceiveOrderController::applySideRecord(const QVariantMap &record)
 {
-    const QVariant vat = systemNum(record.value(QStringLiteral("vat")));
-    vatCtrl->setText(tradeNumText(vat.isValid() ? std::optional<double>(vat.toDouble()) : std::nullopt));
+    vatCtrl->setText(tradeNumTextOfServer(record.value(QStringLiteral("vat"))));
     m_businessCardFileId = systemInt(record.value(QStringLiteral("businessCardFileId")));
 }
 

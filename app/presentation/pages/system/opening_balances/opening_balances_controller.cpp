@@ -31,6 +31,8 @@ const QString kObCurrencies = QStringLiteral("/currencies");
 // The customer list's route: accounts are made there.
 const QString kObCustomersPage = QStringLiteral("/customers_page");
 
+// A figure of the document; NaN for one the client cannot hold whole, which
+// shows the dash rather than a 0 or an empty cell.
 std::optional<double> obNumberOf(const QVariant &value)
 {
     const QVariant number = systemNum(value);
@@ -38,7 +40,7 @@ std::optional<double> obNumberOf(const QVariant &value)
         return std::nullopt;
     bool ok = false;
     const double read = number.toDouble(&ok);
-    if (!ok || !std::isfinite(read))
+    if (!ok)
         return std::nullopt;
     return read;
 }

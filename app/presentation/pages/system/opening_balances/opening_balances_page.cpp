@@ -9,6 +9,7 @@
 #include "presentation/pages/system/common/page_frame/system_state_stack.h"
 #include "presentation/pages/system/common/system_periods.h"
 #include "presentation/pages/system/opening_balances/opening_balances_controller.h"
+#include "presentation/shared/money/figure_total.h"
 #include "presentation/shared/money/money_text.h"
 #include "presentation/theme/app_colors.h"
 #include "presentation/widgets/server_text.h"
@@ -55,9 +56,15 @@ QString obFigure(double value)
     return moneyText(value, 3);
 }
 
-QStandardItem *obNumberCell(std::optional<double> value)
+// An account's figure; a total (a group's, the residual) is one the server
+// sent: one it cannot be read shows the dash marked, its note in the tool tip.
+QStandardItem *obNumberCell(std::optional<double> value, bool total)
 {
-    auto *item = new QStandardItem(value ? ltrIsolate(obFigure(*value)) : QString());
+    const FigureTotal sent = FigureTotal::sent(value.value_or(0.0));
+    const QString text = !value ? QString() : total ? figureTotalText(sent, 3) : obFigure(*value);
+    auto *item = new QStandardItem(text.isEmpty() ? text : ltrIsolate(text));
+    if (value && total)
+        item->setToolTip(figureTotalNote(sent));
     item->setTextAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
     item->setEditable(false);
     if (value && *value < 0)
@@ -254,7 +261,6 @@ QWidget *OpeningBalancesPage::buildMatrix()
     m_matrix = new QStandardItemModel(this);
     m_matrixView = obTable(QStringLiteral("openingBalancesMatrix"), m_matrix);
     m_matrixView->setFocusPolicy(Qt::NoFocus);
-    m_matrixView->setLayoutDirection(Qt::LeftToRight);
     m_matrixEmpty = new PlainLabel(loc.sysNoRecords());
     m_matrixEmpty->setObjectName(QStringLiteral("openingBalancesMatrixEmpty"));
     m_matrixEmpty->setAlignment(Qt::AlignCenter);
@@ -453,7 +459,7 @@ void OpeningBalancesPage::renderMatrix()
             label->setForeground(QColor(AppColors::red));
         items << label;
         for (const std::optional<double> &cell : row.cells)
-            items << obNumberCell(cell);
+            items << obNumberCell(cell, row.kind != Kind::account);
         const QColor tint = row.kind == Kind::group ? groupTint : row.kind == Kind::residual ? residualTint : QColor();
         if (tint.isValid()) {
             for (QStandardItem *item : items)
@@ -479,7 +485,9 @@ void OpeningBalancesPage::renderBalances()
     for (const QVariantMap &row : c->balances()) {
         const double amount = OpeningBalancesController::balanceAmount(row);
         const bool creditor = systemBool(row.value(QStringLiteral("isCreditor")));
-        const QColor tone = amount == 0 ? QColor(AppColors::slate700)
+        // A figure that cannot be read has no side.
+        const bool sided = amount != 0 && systemIsReadableFigure(amount);
+        const QColor tone = !sided ? QColor(AppColors::slate700)
                                         : creditor ? QColor(AppColors::teal) : QColor(AppColors::red);
         auto *currency = new QStandardItem(c->currencySymbol(systemInt(row.value(QStringLiteral("currencyId")))));
         currency->setData(row, kObRowRole);
@@ -492,7 +500,7 @@ void OpeningBalancesPage::renderBalances()
         figure->setFont(bold);
         figure->setForeground(tone);
         figure->setTextAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
-        auto *side = new QStandardItem(amount == 0 ? QString() : creditor ? loc.creditor() : loc.debtor());
+        auto *side = new QStandardItem(!sided ? QString() : creditor ? loc.creditor() : loc.debtor());
         side->setForeground(tone);
         side->setTextAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
         const bool selected = c->isBalanceSelected(row);

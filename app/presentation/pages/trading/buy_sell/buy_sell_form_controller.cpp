@@ -435,21 +435,21 @@ void BuySellFormController::applyRecord(const QVariantMap &record)
     m_cry = systemInt(voucher.value(QStringLiteral("cry")));
     m_againstCry = systemInt(voucher.value(QStringLiteral("againstCry")));
     m_sign = int(systemInt(voucher.value(QStringLiteral("sign"))).value_or(0));
-    amountCtrl->setText(tradeNumText(buySellNumber(voucher.value(QStringLiteral("amount")))));
-    rateCtrl->setText(tradeNumText(buySellNumber(voucher.value(QStringLiteral("rate")))));
-    swapedRateCtrl->setText(tradeNumText(
-        buySellNumber(buySellValue(voucher, QStringLiteral("swapedRate"), QStringLiteral("againstAmount")))));
+    amountCtrl->setText(tradeNumTextOfServer(voucher.value(QStringLiteral("amount"))));
+    rateCtrl->setText(tradeNumTextOfServer(voucher.value(QStringLiteral("rate"))));
+    swapedRateCtrl->setText(
+        tradeNumTextOfServer(buySellValue(voucher, QStringLiteral("swapedRate"), QStringLiteral("againstAmount"))));
     const auto fee = [&voucher](const char *key) {
         return buySellNumber(voucher.value(QLatin1String(key))).value_or(0.0);
     };
     m_fees = {fee("charge"), fee("discountRc"), fee("commission"), fee("discountPy")};
     syncFeeCtrlsFromValues();
-    baseMountCtrl->setText(tradeNumText(
-        buySellNumber(buySellValue(voucher, QStringLiteral("againstBaseRate"), QStringLiteral("baseMount")))));
+    baseMountCtrl->setText(
+        tradeNumTextOfServer(buySellValue(voucher, QStringLiteral("againstBaseRate"), QStringLiteral("baseMount"))));
     commissionPrcntCtrl->setText(
-        tradeNumText(buySellNumber(buySellFirstOf(record, voucher, QStringLiteral("commissionPrcnt")))));
+        tradeNumTextOfServer(buySellFirstOf(record, voucher, QStringLiteral("commissionPrcnt"))));
     chargePrcntCtrl->setText(
-        tradeNumText(buySellNumber(buySellFirstOf(record, voucher, QStringLiteral("chargePrcnt")))));
+        tradeNumTextOfServer(buySellFirstOf(record, voucher, QStringLiteral("chargePrcnt"))));
     m_refresnceId = systemInt(buySellFirstOf(voucher, record, QStringLiteral("refresnceId")));
     m_refresnceType = systemInt(buySellFirstOf(voucher, record, QStringLiteral("refresnceType")));
 

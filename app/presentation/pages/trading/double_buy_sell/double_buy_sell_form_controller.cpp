@@ -336,7 +336,7 @@ void DoubleBuySellFormController::applyRecord(const QVariantMap &record)
     const QVariantMap sale = repository->asMap(record.value(QStringLiteral("saleVoucher")));
     const QVariantMap buy = repository->asMap(record.value(QStringLiteral("buyVoucher")));
     const auto number = [](const QVariantMap &map, const char *key) {
-        return tradeNumText(dualNumber(map.value(QLatin1String(key))));
+        return tradeNumTextOfServer(map.value(QLatin1String(key)));
     };
 
     m_genSanad = systemInt(dualEither(record, "refGenSanad", "genSanad"));
@@ -373,7 +373,7 @@ void DoubleBuySellFormController::applyRecord(const QVariantMap &record)
     for (int n = 1; n <= intermediaries; ++n) {
         m_beneficiaryAid[n - 1] = systemInt(record.value(QStringLiteral("beneficiary%1Aid").arg(n)));
         const QVariant rate = record.value(QStringLiteral("beneficiary%1Rate").arg(n));
-        beneficiaryRateCtrl(n)->setText(tradeNumText(dualNumber(rate)));
+        beneficiaryRateCtrl(n)->setText(tradeNumTextOfServer(rate));
     }
 
     saleReceive->value =

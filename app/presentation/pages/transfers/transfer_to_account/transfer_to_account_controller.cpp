@@ -395,7 +395,8 @@ QVariantMap TransferToAccountController::body() const
     body.insert(QStringLiteral("isHidden"), m_hidden);
     body.insert(QStringLiteral("debitAid"), idOrNull(fields.debitAid));
     body.insert(QStringLiteral("creditAid"), idOrNull(fields.creditAid));
-    body.insert(QStringLiteral("amount"), tradeParseDouble(fields.amount->text()));
+    // As typed or as the server gave it: a whole figure goes back digit for digit.
+    body.insert(QStringLiteral("amount"), readAmount(fields.amount->text()));
     body.insert(QStringLiteral("cry"), idOrNull(fields.cry));
     body.insert(QStringLiteral("remark"), fields.remark->text().trimmed());
     body.insert(QStringLiteral("remarkSecret"), fields.remarkSecret->text().trimmed());
