@@ -216,14 +216,19 @@ void TestJsonReplyDecoder::wideIntegersKeepTheirDigits()
     QFETCH(QByteArray, written);
     QFETCH(QVariant, decoded);
     const QByteArray body = R"([{"voucher_no":)" + written + R"(,"memo":"no. 123456789012345678901234567890"}])";
+    // Compared by kind and text: QVariant alone finds a text equal to the double it reads as.
+    const auto same = [&decoded](const QVariant &value) {
+        return QString::fromLatin1(value.typeName()) + u'=' + value.toString();
+    };
+    const QString expected = same(decoded);
     const QVariant reply = jsonDecodeReply(body);
     const QVariantMap first = reply.toList().value(0).toMap();
-    QCOMPARE(first.value(QStringLiteral("voucher_no")), decoded);
+    QCOMPARE(same(first.value(QStringLiteral("voucher_no"))), expected);
     QCOMPARE(first.value(QStringLiteral("memo")), QVariant(QStringLiteral("no. 123456789012345678901234567890")));
     const QList<QVariantMap> rows = jsonDecodeRows(body);
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first().value(QStringLiteral("voucherNo")), decoded);
-    QCOMPARE(jsonDecodeReplyWithQt(body).toList().value(0).toMap().value(QStringLiteral("voucher_no")), decoded);
+    QCOMPARE(same(rows.first().value(QStringLiteral("voucherNo"))), expected);
+    QCOMPARE(same(jsonDecodeReplyWithQt(body).toList().value(0).toMap().value(QStringLiteral("voucher_no"))), expected);
 }
 
 // Many rows of one shape go through the cached insertion order.
