@@ -75,6 +75,8 @@ class TestJsonReplyDecoder : public QObject
 private slots:
     void decodesAsQJsonDocument_data();
     void decodesAsQJsonDocument();
+    void wideIntegersKeepTheirDigits_data();
+    void wideIntegersKeepTheirDigits();
     void statementRowsMatch();
     void longListRowsMatch();
 };
@@ -190,6 +192,43 @@ void TestJsonReplyDecoder::decodesAsQJsonDocument()
     QCOMPARE(rowsMalformed, oldMalformed);
     const QList<QVariantMap> oldRows = oldMalformed ? QList<QVariantMap>() : systemNormalizeMapList(old);
     QCOMPARE(firstDifference(rowsAsVariant(rows), rowsAsVariant(oldRows)), QString());
+}
+
+void TestJsonReplyDecoder::wideIntegersKeepTheirDigits_data()
+{
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QVariant>("decoded");
+    QTest::newRow("30 digits") << QByteArray("123456789012345678901234567890")
+                               << QVariant(QStringLiteral("123456789012345678901234567890"));
+    QTest::newRow("uint64 end") << QByteArray("18446744073709551615") << QVariant(QStringLiteral("18446744073709551615"));
+    QTest::newRow("below int64") << QByteArray("-9223372036854775809") << QVariant(QStringLiteral("-9223372036854775809"));
+    QTest::newRow("int64 end") << QByteArray("9223372036854775807") << QVariant(qlonglong(9223372036854775807LL));
+    QTest::newRow("exponent stays a double") << QByteArray("1e30") << QVariant(1e30);
+    QTest::newRow("fraction stays a double") << QByteArray("123456789012345678901234567890.5")
+                                             << QVariant(123456789012345678901234567890.5);
+}
+
+// An integer past the qint64 range is a record number or code whose digits
+// matter: kept as the text the server wrote, in a reply and in its rows,
+// beside a text that only looks like one.
+void TestJsonReplyDecoder::wideIntegersKeepTheirDigits()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(QVariant, decoded);
+    const QByteArray body = R"([{"voucher_no":)" + written + R"(,"memo":"no. 123456789012345678901234567890"}])";
+    // Compared by kind and text: QVariant alone finds a text equal to the double it reads as.
+    const auto same = [&decoded](const QVariant &value) {
+        return QString::fromLatin1(value.typeName()) + u'=' + value.toString();
+    };
+    const QString expected = same(decoded);
+    const QVariant reply = jsonDecodeReply(body);
+    const QVariantMap first = reply.toList().value(0).toMap();
+    QCOMPARE(same(first.value(QStringLiteral("voucher_no"))), expected);
+    QCOMPARE(first.value(QStringLiteral("memo")), QVariant(QStringLiteral("no. 123456789012345678901234567890")));
+    const QList<QVariantMap> rows = jsonDecodeRows(body);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(same(rows.first().value(QStringLiteral("voucherNo"))), expected);
+    QCOMPARE(same(jsonDecodeReplyWithQt(body).toList().value(0).toMap().value(QStringLiteral("voucher_no"))), expected);
 }
 
 // Many rows of one shape go through the cached insertion order.

@@ -1,11 +1,14 @@
 #pragma once
 
-// A sheet whose post was sent and never answered (the connection dropped):
-// it stays open and says so, and its next press sends nothing until the
-// user has looked the post up or confirmed to send it again. One walk for
-// every sheet that posts money, each giving its own controls and paths.
+// A sheet whose post was sent and whose answer was lost (the connection
+// dropped, or a gateway gave up): pressed again while it is out, nothing
+// more goes; then it stays open and says so, and its next press sends
+// nothing until the user has looked the post up or confirmed to send it
+// again. One walk for every sheet that posts money, each giving its own
+// controls and paths.
 
 #include "l10n/app_localizations.h"
+#include "lost_answer.h"
 #include "presentation/widgets/page/system_error_banner.h"
 #include "presentation/widgets/sheets/system_confirm.h"
 #include "sheet_test_helpers.h"
@@ -28,7 +31,8 @@ struct Sheet
 {
     QWidget *sheet = nullptr;
     // Presses the sheet's post button as the user does (and answers the
-    // sheet's own question before a post, if it asks one).
+    // sheet's own question before a post, if it asks one); nothing when
+    // the sheet hides the button.
     std::function<void()> press;
     // A press would be taken now (the sheet is not busy).
     std::function<bool()> idle;
@@ -52,11 +56,17 @@ inline void addRows()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("taken");
-    QTest::newRow("asked, looked up: not taken") << int(Answer::askedLookUp) << false;
-    QTest::newRow("banner, looked up: taken") << int(Answer::bannerLookUp) << true;
-    QTest::newRow("banner, looked up: not taken") << int(Answer::bannerLookUp) << false;
-    QTest::newRow("asked, sent again") << int(Answer::sendAgain) << false;
-    QTest::newRow("banner, pressed during the look-up") << int(Answer::pressDuringLookUp) << false;
+    QTest::addColumn<int>("loss");
+    const int dropped = int(Loss::dropped);
+    QTest::newRow("asked, looked up: not taken") << int(Answer::askedLookUp) << false << dropped;
+    QTest::newRow("banner, looked up: taken") << int(Answer::bannerLookUp) << true << dropped;
+    QTest::newRow("banner, looked up: not taken") << int(Answer::bannerLookUp) << false << dropped;
+    QTest::newRow("asked, sent again") << int(Answer::sendAgain) << false << dropped;
+    QTest::newRow("banner, pressed during the look-up") << int(Answer::pressDuringLookUp) << false << dropped;
+    // A gateway that gave up on the server is a lost answer as well.
+    QTest::newRow("502, asked, looked up: not taken") << int(Answer::askedLookUp) << false << int(Loss::badGateway);
+    QTest::newRow("504, banner, looked up: taken") << int(Answer::bannerLookUp) << true << int(Loss::gatewayTimeout);
+    QTest::newRow("504, asked, sent again") << int(Answer::sendAgain) << false << int(Loss::gatewayTimeout);
 }
 
 // A question about the unknown outcome is open.
@@ -69,15 +79,25 @@ inline bool doubtAsked()
     return false;
 }
 
-// From a filled sheet whose post button was not pressed yet.
-inline void walk(TestApp &app, const Sheet &s, Answer answer, bool taken)
+// From a filled sheet whose post button was not pressed yet; loss is how the
+// first post's answer goes missing (never Loss::neverAnswered).
+inline void walk(TestApp &app, const Sheet &s, Answer answer, bool taken, Loss loss = Loss::dropped)
 {
     FakeServer &server = app.server;
     const AppLocalizations &t = AppLocalizations::of();
     const QPointer<QWidget> sheet(s.sheet);
     const auto closed = [sheet] { return !sheet || !sheet->isVisible(); };
-    server.setRoute("POST", s.postPath, FakeReply::dropConnection());
+    server.setRoute("POST", s.postPath, FakeReply::json(QJsonObject{{"ok", true}}));
+    const FakeHold lost = loseNext(server, "POST", s.postPath, loss);
+    FakeHold out = server.hold("POST", s.postPath);
     s.press();
+    QTRY_COMPARE(out.caught(), 1);
+    QVERIFY(!s.idle());
+    // Pressed again while the post is out: nothing more goes.
+    s.press();
+    QVERIFY(app.requestBarrier());
+    QCOMPARE(server.count("POST", s.postPath), 1);
+    out.release();
     QTRY_VERIFY(banner(sheet));
     QCOMPARE(banner(sheet)->message(), t.postUnanswered());
     QTRY_VERIFY(s.idle());
@@ -87,7 +107,6 @@ inline void walk(TestApp &app, const Sheet &s, Answer answer, bool taken)
     QVERIFY(app.requestBarrier());
     const int sent = server.count("POST", s.postPath);
     QCOMPARE(sent, 1);
-    server.setRoute("POST", s.postPath, FakeReply::json(QJsonObject{{"ok", true}}));
     s.serveLookUp(taken);
     const int looked = server.count(s.lookUpMethod, s.lookUpPath);
 

@@ -204,11 +204,11 @@ public:
             break;
         }
         case sj::element_type::UINT64: {
-            // Only values past the qint64 range arrive here: QJsonDocument
-            // keeps them as doubles, correctly rounded like this conversion.
+            // Only values past the qint64 range arrive here: kept as written
+            // (a record number or code), as the slow path keeps wider ones.
             uint64_t number = 0;
             if (element.get(number) == simdjson::SUCCESS)
-                return double(number);
+                return QString::number(number);
             break;
         }
         case sj::element_type::DOUBLE: {
@@ -532,6 +532,59 @@ bool jsonReplyParse(const QByteArray &body, Use &&use)
     return true;
 }
 
+// An integer written past the qint64 range (a record number or code of 30
+// digits) becomes text in quotes, so that it keeps the server's digits
+// rather than the double QJsonDocument rounds it to. Strings are skipped
+// whole; the body is returned as it is when nothing is that wide.
+QByteArray jsonQuoteWideIntegers(const QByteArray &body)
+{
+    QByteArray out;
+    qsizetype copied = 0;
+    const qsizetype size = body.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const char c = body.at(i);
+        if (c == '"') {
+            for (++i; i < size && body.at(i) != '"'; ++i) {
+                if (body.at(i) == '\\')
+                    ++i;
+            }
+            ++i;
+            continue;
+        }
+        if (c != '-' && (c < '0' || c > '9')) {
+            ++i;
+            continue;
+        }
+        const qsizetype start = i;
+        bool whole = true;
+        for (; i < size; ++i) {
+            const char d = body.at(i);
+            if (d >= '0' && d <= '9')
+                continue;
+            if (d == '-' && i == start)
+                continue;
+            if (d == '.' || d == 'e' || d == 'E' || d == '+' || d == '-') {
+                whole = false;
+                continue;
+            }
+            break;
+        }
+        const QByteArray token = body.mid(start, i - start);
+        bool fits = false;
+        token.toLongLong(&fits);
+        if (!whole || fits || token == "-")
+            continue;
+        out.append(body.constData() + copied, start - copied);
+        out.append('"').append(token).append('"');
+        copied = i;
+    }
+    if (copied == 0)
+        return body;
+    out.append(body.constData() + copied, size - copied);
+    return out;
+}
+
 } // namespace
 
 QVariant jsonDecodeReplyWithQt(const QByteArray &body, bool *malformed)
@@ -542,7 +595,7 @@ QVariant jsonDecodeReplyWithQt(const QByteArray &body, bool *malformed)
         return {};
     // Wrapped in a list so that a bare number, text or null parses too.
     QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson("[" + body + "]", &err);
+    const QJsonDocument doc = QJsonDocument::fromJson("[" + jsonQuoteWideIntegers(body) + "]", &err);
     if (err.error != QJsonParseError::NoError || doc.array().size() != 1) {
         if (malformed)
             *malformed = true;

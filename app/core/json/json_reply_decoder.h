@@ -8,9 +8,12 @@
 // Decodes a JSON reply body in one pass, building the records directly from
 // the parsed bytes instead of going through QJsonDocument and toVariant. The
 // records are the same as QJsonDocument's toVariant gives (types, keys,
-// bit-identical doubles); input the fast parser refuses (integers beyond 64
-// bits, a byte order mark, raw control characters, lone surrogates, malformed
-// JSON) goes through QJsonDocument, so every body decodes as it always did.
+// bit-identical doubles), but for an integer written past the qint64 range,
+// which is kept as the text the server wrote (a 30-digit record number shows
+// its digits, never a rounded double); input the fast parser refuses (integers
+// beyond 64 bits, a byte order mark, raw control characters, lone surrogates,
+// malformed JSON) goes through QJsonDocument, so every body decodes as it
+// always did.
 
 // The decoded value with the keys as sent. An empty or blank body, and a
 // null, give an invalid QVariant; malformed JSON gives the body as text and

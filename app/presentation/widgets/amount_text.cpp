@@ -95,6 +95,12 @@ QString wholeNumberText(qint64 value)
     return locale.toString(value);
 }
 
+QString recordNumberText(const QVariant &value)
+{
+    const std::optional<qint64> number = systemInt(value);
+    return number ? wholeNumberText(*number) : systemStr(value);
+}
+
 QString labelledNumber(const QString &label, qint64 value)
 {
     return label + QStringLiteral(": ") + wholeNumberText(value);

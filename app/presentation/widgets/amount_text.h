@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QVariant>
 
 // An amount in the language's number format: digits grouped, at most
 // maxDecimals fraction digits, trailing zeros of the fraction dropped. A figure
@@ -18,6 +19,10 @@ QString amountTextOfTyped(const QString &typed);
 // A whole number (a count, a voucher number) in the language's digits,
 // ungrouped, as the key tables' counts are.
 QString wholeNumberText(qint64 value);
+// A record number or code from a server row: a whole number in the
+// language's digits, else the server's own text (one beyond what the client
+// holds as a number keeps its digits), never 0 or a rounded double.
+QString recordNumberText(const QVariant &value);
 // "<label>: <number>", as lists and toolbars show a count or a number.
 QString labelledNumber(const QString &label, qint64 value);
 

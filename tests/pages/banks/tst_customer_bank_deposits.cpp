@@ -471,6 +471,7 @@ void TstCustomerBankDeposits::unansweredImportWaitsForALookUp()
 {
     QFETCH(int, answer);
     QFETCH(bool, taken);
+    QFETCH(int, loss);
     FakeServer &server = f.h.app->server;
     CustomerBankDepositsPage *page = open();
     QVERIFY(page);
@@ -498,7 +499,7 @@ void TstCustomerBankDeposits::unansweredImportWaitsForALookUp()
         server.setRoute("POST", api(kPreview), FakeReply::json(QJsonObject{{"rows", rows}}));
     };
     const int searched = server.count("POST", api(kSearch));
-    doubt_test::walk(*f.h.app, s, doubt_test::Answer(answer), taken);
+    doubt_test::walk(*f.h.app, s, doubt_test::Answer(answer), taken, Loss(loss));
     if (QTest::currentTestFailed())
         return;
     // The same statement went each time, its new row only.

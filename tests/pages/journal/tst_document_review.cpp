@@ -92,6 +92,7 @@ private slots:
     void openVoucher_data();
     void openVoucher();
     void unreadableRecordNumberShowsAsSentAndOpensNothing();
+    void wideRecordNumberWrittenAsANumberShowsItsDigits();
     void pdfExportAndPrint();
     void emptyResult();
     void readOnlyUserSeesOnlyOutputs();
@@ -642,6 +643,20 @@ void TstDocumentReview::unreadableRecordNumberShowsAsSentAndOpensNothing()
         QVERIFY(opened.isEmpty());
         QCOMPARE(Router::instance().currentPage(), page);
     }
+}
+
+// The same number written as a JSON number, past what a whole number holds:
+// the server's digits, never an exponent.
+void TstDocumentReview::wideRecordNumberWrittenAsANumberShowsItsDigits()
+{
+    QByteArray rows = QJsonDocument(QJsonArray{line(1, 424242, {{"regType", 3}, {"regSanad", 737373}})})
+                          .toJson(QJsonDocument::Compact);
+    rows.replace("424242", "123456789012345678901234567890").replace("737373", "123456789012345678901234567890");
+    h.app->server.setRoute("POST", searchPath, FakeReply::raw(rows, 200, "application/json"));
+    DocumentReviewPage *page = open();
+    QVERIFY(page);
+    const AppLocalizations &t = AppLocalizations::of();
+    QCOMPARE(page->cardAt(rowOf(page, 0)).title, t.voucherLabel() + QStringLiteral(" 123456789012345678901234567890"));
 }
 
 void TstDocumentReview::pdfExportAndPrint()

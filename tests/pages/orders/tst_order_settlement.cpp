@@ -266,13 +266,18 @@ void TstOrderSettlement::unansweredSettlementWaitsForALookUp()
 {
     QFETCH(int, answer);
     QFETCH(bool, taken);
+    QFETCH(int, loss);
     OrderSettleSheet *sheet = openSheet();
     QVERIFY(sheet);
     QVERIFY(addCashLine(sheet));
     const QPointer<OrderSettleSheet> open(sheet);
     doubt_test::Sheet s;
     s.sheet = sheet;
-    s.press = [open] { QTest::mouseClick(open->saveButton(), Qt::LeftButton); };
+    // Save is hidden while the settlement is out.
+    s.press = [open] {
+        if (open && open->saveButton())
+            QTest::mouseClick(open->saveButton(), Qt::LeftButton);
+    };
     s.idle = [open] { return open && open->saveButton(); };
     s.snacks = [this] { return h.snacks(); };
     s.postPath = api("/pay-requests/12/pay");
@@ -282,7 +287,7 @@ void TstOrderSettlement::unansweredSettlementWaitsForALookUp()
                                FakeReply::json(OrderPageHarness::order({{"payStatus", settled ? 2 : 0}})));
     };
     const int reads = h.app->server.count("GET", api("/pay-requests/12"));
-    doubt_test::walk(*h.app, s, doubt_test::Answer(answer), taken);
+    doubt_test::walk(*h.app, s, doubt_test::Answer(answer), taken, Loss(loss));
     if (QTest::currentTestFailed())
         return;
     // Settled, found or sent: the page reads the order again (after the look-up's own read).

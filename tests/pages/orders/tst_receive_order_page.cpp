@@ -70,6 +70,8 @@ private slots:
     void newOrderSendsTheReceiveBody_data();
     void newOrderSendsTheReceiveBody();
     void uploadedCardKeepsTheFileIdSent();
+    void replacedCardSaysWhatBecameOfTheOldOne_data();
+    void replacedCardSaysWhatBecameOfTheOldOne();
     void newerLoadWinsOverAnOlderOne();
     void settleOpensTheReceiveSide();
 
@@ -276,6 +278,63 @@ void TstReceiveOrderPage::uploadedCardKeepsTheFileIdSent()
     QTRY_COMPARE(s.count("DELETE", api("/cdn/c8")), 1);
     QTRY_VERIFY(!slot->present());
     QVERIFY(!c->businessCardId());
+}
+
+void TstReceiveOrderPage::replacedCardSaysWhatBecameOfTheOldOne_data()
+{
+    QTest::addColumn<int>("deleteStatus");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("notTold");
+    QTest::newRow("old card deleted") << 200 << QStringLiteral("Uploaded successfully") << QString();
+    QTest::newRow("old card's delete refused")
+        << 500
+        << QStringLiteral("The new business card is uploaded, but the previous one (c1) is still on the server: Disk busy")
+        << QStringLiteral("Uploaded successfully");
+}
+
+// A new card for an order that has one: attached first, then the old one's
+// DELETE on the form's write path; when it fails the user reads which card
+// stayed, and the new one is shown.
+void TstReceiveOrderPage::replacedCardSaysWhatBecameOfTheOldOne()
+{
+    QFETCH(int, deleteStatus);
+    QFETCH(QString, told);
+    QFETCH(QString, notTold);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("card.png"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write("\x89PNG\r\n\x1a\n card");
+    out.close();
+    FakeServer &s = h.app->server;
+    s.setRoute("GET", api("/cdn/list"), FakeReply::json(QJsonArray{QJsonObject{{"id", "c1"}}}));
+    s.setRoute("POST", api("/cdn/attach"), FakeReply::json(QJsonObject{{"id", "c2"}}));
+    s.setRoute("DELETE", api("/cdn/c1"),
+               deleteStatus == 200 ? FakeReply::json(QJsonObject{})
+                                   : FakeReply::json(QJsonObject{{"message", "Disk busy"}}, deleteStatus));
+    OrderFormPage *page = h.open(OrdersRoutes::receiveOrder, QVariantMap{{"number", 12}});
+    QVERIFY(page);
+    ReceiveOrderController *c = receiveController(page);
+    QTest::mouseClick(page->body()->chromeBar()->editButton(), Qt::LeftButton);
+    OrderScanSlot *slot = page->body()->businessCardSlot();
+    QTRY_VERIFY(slot->deleteButton()->isVisible());
+    QCOMPARE(c->businessCardId(), std::optional<QString>(QStringLiteral("c1")));
+    // The list after: the new card last, the old one beside it unless it went.
+    s.setRoute("GET", api("/cdn/list"),
+               FakeReply::json(deleteStatus == 200 ? QJsonArray{QJsonObject{{"id", "c2"}}}
+                                                   : QJsonArray{QJsonObject{{"id", "c1"}}, QJsonObject{{"id", "c2"}}}));
+    h.app->plugins.filePicker->nextAnswer = {file};
+    TestApp::run(c->uploadBusinessCard());
+    QCOMPARE(s.count("POST", api("/cdn/attach")), 1);
+    QCOMPARE(s.count("DELETE", api("/cdn/c1")), 1);
+    QTRY_VERIFY2(h.snacks().contains(told), qPrintable(h.snacks().join(u'|')));
+    if (!notTold.isEmpty())
+        QVERIFY2(!h.snacks().contains(notTold), qPrintable(h.snacks().join(u'|')));
+    // The new card is the order's card either way.
+    QCOMPARE(c->businessCardId(), std::optional<QString>(QStringLiteral("c2")));
+    QVERIFY(slot->present());
+    QVERIFY(h.app->requestBarrier());
+    QCOMPARE(s.count("DELETE", api("/cdn/c1")), 1);
 }
 
 void TstReceiveOrderPage::newerLoadWinsOverAnOlderOne()

@@ -286,6 +286,7 @@ void TstRemittancePayOut::unansweredPayWaitsForALookUp()
 {
     QFETCH(int, answer);
     QFETCH(bool, taken);
+    QFETCH(int, loss);
     FakeServer &server = h.app->server;
     const QString payment = api(QStringLiteral("/remitt-receives/41/payment"));
     server.setRoute("GET", payment, FakeReply::json(QJsonObject{}));
@@ -306,7 +307,7 @@ void TstRemittancePayOut::unansweredPayWaitsForALookUp()
     s.serveLookUp = [&server, payment](bool paid) {
         server.setRoute("GET", payment, FakeReply::json(paid ? QJsonObject{{"payGenSanad", 3}} : QJsonObject{}));
     };
-    doubt_test::walk(*h.app, s, doubt_test::Answer(answer), taken);
+    doubt_test::walk(*h.app, s, doubt_test::Answer(answer), taken, Loss(loss));
     if (QTest::currentTestFailed())
         return;
     TestApp::run(std::move(running));

@@ -65,6 +65,8 @@ private slots:
     void totalsChip();
     void totalsChipKeepsItsPairsRightToLeft();
     void cardLines();
+    void wideRecordNumbersShowAsSent_data();
+    void wideRecordNumbersShowAsSent();
     void selectionAfterReturn();
     void openingNeedsAViewPermission_data();
     void openingNeedsAViewPermission();
@@ -290,6 +292,34 @@ void TstPayForUsList::cardLines()
     const RecordCard other = page->cards()->card(1);
     QCOMPARE(other.chips.value(0).text, QStringLiteral("\u2014"));
     QVERIFY(other.subtitle.isEmpty());
+}
+
+void TstPayForUsList::wideRecordNumbersShowAsSent_data()
+{
+    QTest::addColumn<QByteArray>("number");
+    QTest::newRow("30 digits") << QByteArray("123456789012345678901234567890");
+    QTest::newRow("past qint64, within 64 bits") << QByteArray("18446744073709551615");
+    QTest::newRow("past 64 bits, negative") << QByteArray("-98765432109876543210");
+}
+
+// A voucher number written as a JSON number wider than the client holds
+// shows the server's own digits, never an exponent or a rounded figure.
+void TstPayForUsList::wideRecordNumbersShowAsSent()
+{
+    QFETCH(QByteArray, number);
+    QByteArray rows = QJsonDocument(QJsonArray{order(424242, {{"reqSanad", 737373}})}).toJson(QJsonDocument::Compact);
+    rows.replace("424242", number).replace("737373", number);
+    h.app->server.setRoute("POST", searchPath, FakeReply::raw(rows, 200, "application/json"));
+    PayForUsListPage *page = open();
+    QVERIFY(page);
+    const RecordCard card = page->cards()->card(0);
+    QCOMPARE(card.title, QStringLiteral("#") + QString::fromLatin1(number));
+    QStringList requests;
+    for (const RecordCardLine &line : card.lines) {
+        if (line.label == QStringLiteral("Request voucher"))
+            requests << line.value;
+    }
+    QCOMPARE(requests, QStringList{QString::fromLatin1(number)});
 }
 
 void TstPayForUsList::selectionAfterReturn()

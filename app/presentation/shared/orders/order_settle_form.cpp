@@ -1,6 +1,5 @@
 #include "presentation/shared/orders/order_settle_form.h"
 
-#include "core/async/busy_lease.h"
 #include "core/json/system_map.h"
 #include "core/network/api_endpoints.h"
 #include "domain/repository/system_repository.h"
@@ -31,9 +30,9 @@ OrderSettleForm::OrderSettleForm(OrderSettleTarget order, QString payDate, QObje
     , m_rate(new TextController(this))
     , m_note(new TextController(this))
     , m_payDate(std::move(payDate))
-    , m_doubt(new PostInDoubt(this))
+    , m_writes(new WritePath(this))
 {
-    m_doubt->setLookUp([this] { return lookUpOrder(); });
+    connect(m_writes, &WritePath::changed, this, &OrderSettleForm::changed);
     // The target follows every typed fee and rate.
     for (TextController *box : {m_commission, m_vat, m_rate})
         connect(box, &TextController::textChanged, this, &OrderSettleForm::changed);
@@ -151,6 +150,8 @@ QCoro::Task<bool> OrderSettleForm::submit()
 {
     QPointer<OrderSettleForm> self(this);
     const AppLocalizations &t = AppLocalizations::of();
+    if (m_writes->busy())
+        co_return false;
     if (m_detail->value.lineCount() == 0) {
         Utils::showSnackBar(t.remReceipts(), SnackBarType::error);
         co_return false;
@@ -161,25 +162,17 @@ QCoro::Task<bool> OrderSettleForm::submit()
         Utils::showSnackBar(*unreadable, SnackBarType::error);
         co_return false;
     }
-    auto lease = BusyLease::take(this, m_submitting, [this] { emit changed(); });
-    if (!lease)
-        co_return false;
-    QCoro::Task<bool> asked = m_doubt->mayPost();
-    const bool send = co_await std::move(asked);
-    if (!self || !send)
-        co_return false;
-    const QVariantMap body = payload();
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString target = path();
-    QCoro::Task<ApiResult<QVariant>> request = repository->post(target, body);
-    const ApiResult<QVariant> result = co_await std::move(request);
-    if (!self)
+    const QVariantMap body = payload();
+    WritePath::Write write;
+    write.send = [repository, target, body] { return repository->post(target, body); };
+    write.lookUp = [this] { return lookUpOrder(); };
+    write.fallback = t.homeCreateFailed();
+    QCoro::Task<std::optional<QVariant>> sending = m_writes->runShown(std::move(write));
+    const std::optional<QVariant> answer = co_await std::move(sending);
+    if (!self || !answer)
         co_return false;
-    lease->release();
-    if (result.isFailure()) {
-        Utils::showSnackBar(m_doubt->noteFailure(result.error(), t.homeCreateFailed()), SnackBarType::error);
-        co_return false;
-    }
     Utils::showSnackBar(t.ordSettleSuccess(), SnackBarType::success);
     co_return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/model/debtors_and_creditors/debtors_models.h"
-#include "presentation/shared/write/post_in_doubt.h"
+#include "presentation/shared/write/write_path.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -48,9 +48,11 @@ public:
     int sign() const { return m_sign; }
     std::optional<qint64> identityId() const { return m_identityId; }
     QString identityLabel() const { return m_identityLabel; }
-    bool submitting() const { return m_submitting; }
-    // A settlement sent without an answer; looking it up reads the order.
-    PostInDoubt *doubt() const { return m_doubt; }
+    // Busy while the settlement is out or a doubt about it is looked up.
+    bool submitting() const { return m_writes->busy(); }
+    // The settlement's write path: one at a time, and a settlement sent
+    // without an answer waits for a look-up (the order read again).
+    WritePath *writes() const { return m_writes; }
 
     void setPayDate(const QString &date);
     // Off also forgets the conversion: no currency, sign 0, no rate.
@@ -93,6 +95,5 @@ private:
     int m_sign = 0;
     std::optional<qint64> m_identityId;
     QString m_identityLabel;
-    bool m_submitting = false;
-    PostInDoubt *m_doubt;
+    WritePath *m_writes;
 };

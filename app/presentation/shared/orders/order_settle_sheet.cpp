@@ -122,8 +122,8 @@ OrderSettleSheet::OrderSettleSheet(OrderSettleForm *form, QWidget *parent)
     auto *saveArea = new QWidget(this);
     auto *saveRow = new QVBoxLayout(saveArea);
     saveRow->setContentsMargins(16, 4, 16, 12);
-    saveRow->addWidget(form->doubt()->makeBanner(saveArea));
-    connect(form->doubt(), &PostInDoubt::taken, this, &QDialog::accept);
+    saveRow->addWidget(form->writes()->doubt()->makeBanner(saveArea));
+    connect(form->writes(), &WritePath::taken, this, &QDialog::accept);
     m_save = new CustomButton(ButtonType::greenFill, t.homeSave(), [this] { fireAndForget(save()); });
     m_save->setObjectName(QStringLiteral("orderSettleSave"));
     saveRow->addWidget(m_save);

@@ -82,7 +82,7 @@ QCoro::Task<bool> OrdersScope::openOrderSettleSheet(bool isPay, qint64 orderId, 
     const int result = co_await std::move(shown);
     // Closed with a settlement in doubt: the order is read again all the same,
     // so its row does not offer to settle it a second time.
-    co_return result == QDialog::Accepted || (kept && kept->doubt()->inDoubt());
+    co_return result == QDialog::Accepted || (kept && kept->writes()->inDoubt());
 }
 
 QCoro::Task<bool> OrdersScope::undoOrderSettlement(QObject *owner, qint64 orderId, bool isPay)

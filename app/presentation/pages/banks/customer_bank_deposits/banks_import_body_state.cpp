@@ -20,10 +20,10 @@ BanksImportBodyState::BanksImportBodyState(std::optional<qint64> preselectedBank
     : QObject(parent)
     , m_preselected(preselectedBank)
     , m_preview(new ServerListModel(this))
-    , m_doubt(new PostInDoubt(this))
+    , m_writes(new WritePath(this))
 {
     m_preview->showRows({});
-    m_doubt->setLookUp([this] { return lookUpStatement(); });
+    connect(m_writes, &WritePath::changed, this, &BanksImportBodyState::changed);
 }
 
 QList<QVariantMap> BanksImportBodyState::previewRows() const
@@ -63,7 +63,7 @@ QCoro::Task<void> BanksImportBodyState::pickExcel()
 {
     QPointer<BanksImportBodyState> self(this);
     FilePickerPlugin *picker = AppPlugins::get<FilePickerPlugin>();
-    if (!picker || m_loading || m_saving)
+    if (!picker || m_loading || saving())
         co_return;
     const AppLocalizations &t = AppLocalizations::of();
     const QString title = t.bkImportExcel();
@@ -186,7 +186,7 @@ QCoro::Task<bool> BanksImportBodyState::save()
 {
     QPointer<BanksImportBodyState> self(this);
     const int fresh = freshCount();
-    if (fresh == 0 || m_saving)
+    if (fresh == 0 || saving())
         co_return false;
     const AppLocalizations &t = AppLocalizations::of();
     if (m_chosenBank.value_or(0) < 1) {
@@ -204,26 +204,25 @@ QCoro::Task<bool> BanksImportBodyState::save()
     }
     const QString title = t.bkImportSave();
     const QString message = t.bkImportSaveConfirm() + QStringLiteral(" (") + QString::number(fresh) + QLatin1Char(')');
-    // In doubt, the question is whether to send again or look first.
-    QCoro::Task<bool> asked = m_doubt->inDoubt() ? m_doubt->mayPost() : systemConfirm(title, message);
-    const bool yes = co_await std::move(asked);
-    if (!self || !yes || m_saving)
-        co_return false;
-    m_saving = true;
-    emit changed();
+    // In doubt, the write path asks whether to send again or look first.
+    if (!m_writes->inDoubt()) {
+        QCoro::Task<bool> asked = systemConfirm(title, message);
+        const bool yes = co_await std::move(asked);
+        if (!self || !yes)
+            co_return false;
+    }
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/receive-banks/import");
     const QVariant body = importBody();
-    ApiResult<QVariant> result = co_await repository->post(path, body);
-    if (!self)
+    WritePath::Write write;
+    write.send = [repository, path, body] { return repository->post(path, body); };
+    write.lookUp = [this] { return lookUpStatement(); };
+    write.fallback = t.homeCreateFailed();
+    QCoro::Task<std::optional<QVariant>> sending = m_writes->runShown(std::move(write));
+    const std::optional<QVariant> result = co_await std::move(sending);
+    if (!self || !result)
         co_return false;
-    m_saving = false;
-    emit changed();
-    if (result.isFailure()) {
-        Utils::showSnackBar(m_doubt->noteFailure(result.error(), t.homeCreateFailed()), SnackBarType::error);
-        co_return false;
-    }
-    const QVariantMap answer = repository->asMap(result.value());
+    const QVariantMap answer = repository->asMap(*result);
     const int created = int(systemInt(answer.value(QStringLiteral("created"))).value_or(0));
     const int skipped = int(systemInt(answer.value(QStringLiteral("skipped"))).value_or(0));
     Utils::showSnackBar(t.bkImportSuccess(created, skipped), SnackBarType::success);

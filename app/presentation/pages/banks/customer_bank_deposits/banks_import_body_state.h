@@ -3,7 +3,7 @@
 #include "core/async/latest_answer.h"
 #include "data/model/debtors_and_creditors/debtors_models.h"
 #include "presentation/shared/banks/bank_account_row.h"
-#include "presentation/shared/write/post_in_doubt.h"
+#include "presentation/shared/write/write_path.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -26,15 +26,17 @@ public:
     explicit BanksImportBodyState(std::optional<qint64> preselectedBank, QObject *parent = nullptr);
 
     bool loading() const { return m_loading; }
-    bool saving() const { return m_saving; }
+    // The import is out, or a doubt about it is being looked up.
+    bool saving() const { return m_writes->busy(); }
     QString fileName() const { return m_fileName; }
     QString errorText() const { return m_errorText; }
     const QList<BankAccountRow> &bankRows() const { return m_bankRows; }
     const QList<LookupItem> &bankItems() const { return m_bankItems; }
     std::optional<qint64> chosenBank() const { return m_chosenBank; }
-    // An import sent without an answer; looking it up previews the statement
-    // again, whose rows the server then marks as booked.
-    PostInDoubt *doubt() const { return m_doubt; }
+    // The import's write path. An import sent without an answer is looked up
+    // by previewing the statement again, whose rows the server then marks as
+    // booked.
+    WritePath *writes() const { return m_writes; }
     // The preview rows, in the server's order.
     ServerListModel *preview() const { return m_preview; }
     QList<QVariantMap> previewRows() const;
@@ -70,7 +72,6 @@ private:
 
     std::optional<qint64> m_preselected;
     bool m_loading = false;
-    bool m_saving = false;
     QString m_fileName;
     QString m_filePath;
     QString m_errorText;
@@ -79,5 +80,5 @@ private:
     std::optional<qint64> m_chosenBank;
     ServerListModel *m_preview;
     LatestAnswer m_previews;
-    PostInDoubt *m_doubt;
+    WritePath *m_writes;
 };

@@ -102,8 +102,8 @@ BanksImportSheet::BanksImportSheet(std::optional<qint64> bankAid, QWidget *paren
     m_list->setObjectName(QStringLiteral("banksImportPreview"));
     m_list->setTableAllowed(false);
     content()->addWidget(m_list, 1);
-    content()->addWidget(m_state->doubt()->makeBanner(this));
-    connect(m_state->doubt(), &PostInDoubt::taken, this, [this] {
+    content()->addWidget(m_state->writes()->doubt()->makeBanner(this));
+    connect(m_state->writes(), &WritePath::taken, this, [this] {
         m_imported = true;
         accept();
     });

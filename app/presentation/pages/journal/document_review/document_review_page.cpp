@@ -40,13 +40,6 @@
 namespace {
 using Controller = DocumentReviewController;
 
-// A record number the server wrote beyond what can be read shows as it came, never as 0.
-QString documentNumberText(const QVariant &value)
-{
-    const std::optional<qint64> number = systemInt(value);
-    return number ? wholeNumberText(*number) : systemStr(value);
-}
-
 QString drJoin(const QStringList &parts)
 {
     QStringList kept;
@@ -315,7 +308,7 @@ RecordCard DocumentReviewPage::cardAt(int row) const
     card.kind = RecordCard::Kind::card;
     card.tappable = true;
     if (entry.isDocument()) {
-        card.title = t.voucherLabel() + QLatin1Char(' ') + documentNumberText(group.rows.value(0).value(QStringLiteral("genSanad")));
+        card.title = t.voucherLabel() + QLatin1Char(' ') + recordNumberText(group.rows.value(0).value(QStringLiteral("genSanad")));
         card.titleBold = true;
         card.subtitle = drJoin({group.regTypeDesc(), CalendarPrefs::displayApiDate(group.date()), group.time()});
         card.chips << reviewedBadge(t, group.reviewed);

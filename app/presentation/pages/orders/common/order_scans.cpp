@@ -18,6 +18,8 @@
 #include <QMimeDatabase>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 MultipartForm orderScanForm(const QString &filePath)
 {
@@ -165,7 +167,8 @@ QCoro::Task<std::optional<QVariantMap>> OrderBusinessCard::load(qint64 orderId)
 }
 
 QCoro::Task<std::optional<QVariantMap>> OrderBusinessCard::upload(QObject *owner, std::optional<QString> currentCardId,
-                                                                  qint64 orderId, PostInDoubt::LookUp lookUp)
+                                                                  qint64 orderId, PostInDoubt::LookUp lookUp,
+                                                                  PostInDoubt::LookUp dropLookUp)
 {
     if (WritePath::of(owner)->busy())
         co_return std::nullopt;
@@ -179,15 +182,29 @@ QCoro::Task<std::optional<QVariantMap>> OrderBusinessCard::upload(QObject *owner
     form.fields.insert(QStringLiteral("RegId"), QString::number(orderId));
     form.order = {QStringLiteral("File"), QStringLiteral("EntityTable"), QStringLiteral("RegId")};
     QCoro::Task<bool> sending = orderScanSend(owner, QStringLiteral("/cdn/attach"), std::move(form), std::move(lookUp));
-    if (!co_await std::move(sending))
+    if (!co_await std::move(sending) || !self)
         co_return std::nullopt;
-    // The new card is stored before the old one goes; its removal may fail unseen.
-    if (currentCardId && !currentCardId->trimmed().isEmpty()) {
-        const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-        QCoro::Task<ApiResult<QVariant>> dropping = repository->delete_(ApiEndpoints::cdnDelete(*currentCardId));
-        co_await std::move(dropping);
+    const AppLocalizations &t = AppLocalizations::of();
+    // The new card is stored before the old one goes; the old one's removal
+    // is a write of its own, and a failed one is told with the card it left.
+    const QString old = currentCardId.value_or(QString()).trimmed();
+    if (old.isEmpty()) {
+        Utils::showSnackBar(t.ordUploadSuccess(), SnackBarType::success);
+    } else {
+        WritePath::Write drop;
+        drop.send = [old] { return ServerConnection::system()->delete_(ApiEndpoints::cdnDelete(old)); };
+        drop.lookUp = std::move(dropLookUp);
+        drop.fallback = t.homeCreateFailed();
+        QCoro::Task<WritePath::Outcome> dropping = WritePath::of(owner)->run(std::move(drop));
+        const WritePath::Outcome dropped = co_await std::move(dropping);
+        if (!self)
+            co_return std::nullopt;
+        if (dropped.ok())
+            Utils::showSnackBar(t.ordUploadSuccess(), SnackBarType::success);
+        else
+            Utils::showSnackBar(t.ordBusinessCardOldKept(old, dropped.sent ? dropped.failure : t.homeCreateFailed()),
+                                SnackBarType::error);
     }
-    Utils::showSnackBar(AppLocalizations::of().ordUploadSuccess(), SnackBarType::success);
     QCoro::Task<std::optional<QVariantMap>> looking = load(orderId);
     co_return co_await std::move(looking);
 }
@@ -224,7 +241,9 @@ QCoro::Task<PostInDoubt::Found> OrderBusinessCard::lookUp(qint64 orderId, std::o
     const std::optional<QVariantMap> card = rows.isEmpty() ? std::nullopt : std::optional<QVariantMap>(rows.last());
     const QString was = before.value_or(QString()).trimmed();
     const bool other = card && cardId(*card) != was;
+    // Removed once no row is the card any more (an upload's new card may lie beside it).
+    const bool gone = std::none_of(rows.cbegin(), rows.cend(), [&was](const QVariantMap &row) { return cardId(row) == was; });
     if (show)
         show(card);
-    co_return (removing ? (!card || other) : other) ? PostInDoubt::Found::taken : PostInDoubt::Found::notTaken;
+    co_return (removing ? gone : other) ? PostInDoubt::Found::taken : PostInDoubt::Found::notTaken;
 }

@@ -51,16 +51,19 @@ public:
     // The card's row: the last of the list; none when there is none or the
     // lookup failed (nothing is shown then).
     static QCoro::Task<std::optional<QVariantMap>> load(qint64 orderId);
-    // Attaches a picked file first, then deletes the previous card; the row
-    // found afterwards, none when cancelled or refused. A lost answer is
-    // settled by lookUp.
+    // Attaches a picked file first, then deletes the previous card, each on
+    // the owner's write path; the row found afterwards, none when cancelled or
+    // refused. A lost answer is settled by lookUp (the attach) or dropLookUp
+    // (the previous card's removal); a removal that failed is told, naming the
+    // card left on the server.
     static QCoro::Task<std::optional<QVariantMap>> upload(QObject *owner, std::optional<QString> currentCardId,
-                                                          qint64 orderId, PostInDoubt::LookUp lookUp);
+                                                          qint64 orderId, PostInDoubt::LookUp lookUp,
+                                                          PostInDoubt::LookUp dropLookUp = {});
     static QCoro::Task<void> view(QString cardId);
     // Asks first; true when the card was deleted.
     static QCoro::Task<bool> remove(QObject *owner, QString cardId, PostInDoubt::LookUp lookUp);
     // Reads the order's card again and hands it to show: an upload is taken
-    // when a card other than before is there, a removal when before is gone.
+    // when a card other than before is there, a removal when no row is before.
     static QCoro::Task<PostInDoubt::Found> lookUp(qint64 orderId, std::optional<QString> before, bool removing,
                                                   std::function<void(const std::optional<QVariantMap> &)> show);
     // A row's "id" as trimmed text.

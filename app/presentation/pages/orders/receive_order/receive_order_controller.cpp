@@ -79,7 +79,8 @@ QCoro::Task<void> ReceiveOrderController::uploadBusinessCard()
     const qint64 orderId = *id();
     const LatestAnswer::Ticket ticket = m_cardLoad.next();
     QCoro::Task<std::optional<QVariantMap>> upload =
-        OrderBusinessCard::upload(this, m_businessCardId, orderId, businessCardLookUp(orderId, false));
+        OrderBusinessCard::upload(this, m_businessCardId, orderId, businessCardLookUp(orderId, false),
+                                  businessCardLookUp(orderId, true));
     const std::optional<QVariantMap> row = co_await std::move(upload);
     // Another order on the form by now: its card is not this one.
     if (!self || !row || !m_cardLoad.isLatest(ticket))

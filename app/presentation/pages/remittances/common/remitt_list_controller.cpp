@@ -10,7 +10,7 @@
 #include "l10n/app_localizations.h"
 #include "presentation/shared/connection/server_connection.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/shared/write/post_in_doubt.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/amount_text.h"
 #include "presentation/widgets/list/server_list_model.h"
 #include "presentation/widgets/page/permission_gate.h"
@@ -237,32 +237,22 @@ QCoro::Task<void> RemittListController::postAction(QString path, QVariantMap bod
 }
 
 QCoro::Task<bool> RemittListController::sendAction(QString path, QVariantMap body, QString successMsg,
-                                                   PostInDoubt *doubt)
+                                                   WritePath *writes, PostInDoubt::LookUp lookUp)
 {
     QPointer<RemittListController> self(this);
-    const QPointer<PostInDoubt> noted(doubt);
     const AppLocalizations &t = AppLocalizations::of();
     const QString failed = t.homeCreateFailed();
     const QString success = successMsg.isEmpty() ? t.remSaveSuccess() : successMsg;
-    if (!noted) {
-        // A row's action: on the register's write path.
-        QCoro::Task<std::optional<QVariant>> sending =
-            runRowWrite([path, body] { return ServerConnection::system()->post(path, body); }, failed);
-        const std::optional<QVariant> answer = co_await std::move(sending);
-        if (!self || !answer)
-            co_return false;
-        Utils::showSnackBar(success, SnackBarType::success);
-        fireAndForget(search());
-        co_return true;
-    }
-    // A sheet's post: the sheet holds its own busy state and doubt.
-    ApiResult<QVariant> result = co_await ServerConnection::system()->post(std::move(path), body);
-    if (!self)
+    WritePath::Write write;
+    write.send = [path, body] { return ServerConnection::system()->post(path, body); };
+    write.lookUp = std::move(lookUp);
+    write.fallback = failed;
+    // A row's post on the register's write path, whose look-up reads the rows again.
+    QCoro::Task<std::optional<QVariant>> sending =
+        writes ? writes->runShown(std::move(write)) : runRowWrite(std::move(write.send), failed);
+    const std::optional<QVariant> answer = co_await std::move(sending);
+    if (!self || !answer)
         co_return false;
-    if (result.isFailure()) {
-        Utils::showSnackBar(noted->noteFailure(result.error(), failed), SnackBarType::error);
-        co_return false;
-    }
     Utils::showSnackBar(success, SnackBarType::success);
     fireAndForget(search());
     co_return true;

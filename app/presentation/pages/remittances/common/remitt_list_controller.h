@@ -10,8 +10,8 @@
 
 #include <optional>
 
-class PostInDoubt;
 class TextController;
+class WritePath;
 
 // A button under a register's card: what it says and the permission that
 // hides or dims it (none: always offered).
@@ -76,9 +76,11 @@ public:
     // POSTs body to path; success shows successMsg ("Remittance saved" when
     // empty) and searches again, failure the server's message.
     QCoro::Task<void> postAction(QString path, QVariantMap body = {}, QString successMsg = {});
-    // The same post; true when the server took it. With doubt, a post left
-    // without an answer is noted there and shown as such.
-    QCoro::Task<bool> sendAction(QString path, QVariantMap body, QString successMsg = {}, PostInDoubt *doubt = nullptr);
+    // The same post; true when the server took it. A row's post goes on the
+    // register's write path; a sheet's on the sheet's own (writes), where a
+    // post left without an answer is looked up by lookUp.
+    QCoro::Task<bool> sendAction(QString path, QVariantMap body, QString successMsg = {}, WritePath *writes = nullptr,
+                                 PostInDoubt::LookUp lookUp = {});
     // Asks, then deletes a remittance's payment and searches again; true once deleted.
     QCoro::Task<bool> deletePayment(QString undoPath);
 

@@ -16,7 +16,7 @@
 #include "presentation/shared/remittances/remittance_settlements_section.h"
 #include "presentation/shared/remittances/remittance_settlements_sheet.h"
 #include "presentation/shared/remittances/remittances_shared.h"
-#include "presentation/shared/write/post_in_doubt.h"
+#include "presentation/shared/write/write_path.h"
 #include "presentation/widgets/app_icons.h"
 #include "presentation/widgets/custom_button.h"
 #include "presentation/widgets/fields/system_date_field.h"
@@ -45,18 +45,19 @@ QVariantList remittLookupItems(const QList<LookupItem> &items)
     return out;
 }
 
-QCoro::Task<bool> remittSendPayment(QPointer<RemittListController> controller, QString path, QVariantMap body,
-                                    QString paid, QPointer<PostInDoubt> doubt)
-{
-    if (!controller)
-        co_return false;
-    QCoro::Task<bool> sent = controller->sendAction(std::move(path), std::move(body), std::move(paid), doubt);
-    co_return co_await std::move(sent);
-}
-
 bool remittPaymentMade(const QVariantMap &record)
 {
     return systemInt(record.value(QStringLiteral("payGenSanad"))).value_or(0) != 0;
+}
+
+QCoro::Task<bool> remittSendPayment(QPointer<RemittListController> controller, WritePath *writes, QString path,
+                                    QVariantMap body, QString paid, PostInDoubt::LookUp lookUp)
+{
+    if (!controller)
+        co_return false;
+    QCoro::Task<bool> sent =
+        controller->sendAction(std::move(path), std::move(body), std::move(paid), writes, std::move(lookUp));
+    co_return co_await std::move(sent);
 }
 
 // A payment in doubt is taken once the record reads as paid; the register
@@ -79,7 +80,7 @@ QCoro::Task<PostInDoubt::Found> remittLookUpPayment(QPointer<RemittListControlle
 RemittPaySheet::RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, QWidget *parent)
     : TitledSheet(t.remPay(), 0.9, parent)
     , m_form(form)
-    , m_doubt(new PostInDoubt(this))
+    , m_writes(new WritePath(this))
 {
     setObjectName(QStringLiteral("remittPaySheet"));
     auto *scroll = new QScrollArea(this);
@@ -125,8 +126,9 @@ RemittPaySheet::RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, Q
     m_section = new RemittSettlementsSection(form->settlement(), currencies, true, std::nullopt, form->againstCry(),
                                              form->accounts(), true);
     column->addWidget(m_section);
-    column->addWidget(m_doubt->makeBanner(inner));
-    connect(m_doubt, &PostInDoubt::taken, this, &QDialog::accept);
+    column->addWidget(m_writes->doubt()->makeBanner(inner));
+    connect(m_writes, &WritePath::taken, this, &QDialog::accept);
+    connect(m_writes, &WritePath::changed, this, &RemittPaySheet::showPaying);
     m_pay = new CustomButton(ButtonType::greenFill, t.remPay(), [this] { pay(); });
     m_pay->setObjectName(QStringLiteral("remittPayButton"));
     column->addWidget(m_pay);
@@ -192,31 +194,28 @@ void RemittPaySheet::pay()
 QCoro::Task<void> RemittPaySheet::submit()
 {
     QPointer<RemittPaySheet> self(this);
-    auto lease = BusyLease::take(this, m_paying, [this] { showPaying(); });
-    if (!lease || !m_form)
+    if (m_writes->busy() || !m_form)
         co_return;
-    QCoro::Task<bool> asked = m_doubt->mayPost();
-    const bool send = co_await std::move(asked);
-    if (!self || !send || !m_form)
-        co_return;
-    QCoro::Task<bool> sent = m_submit(m_form->body());
+    QCoro::Task<bool> sent = m_submit(m_writes, m_form->body());
     const bool done = co_await std::move(sent);
-    if (!self)
-        co_return;
-    lease->release();
-    if (done)
+    if (self && done)
         accept();
+}
+
+bool RemittPaySheet::paying() const
+{
+    return m_writes->busy();
 }
 
 void RemittPaySheet::showPaying()
 {
     // Nothing typed changes, and nothing closes the sheet, while the payment is on its way.
-    m_fields->setEnabled(!m_paying);
+    m_fields->setEnabled(!paying());
 }
 
 void RemittPaySheet::reject()
 {
-    if (m_paying)
+    if (paying())
         return;
     TitledSheet::reject();
 }
@@ -305,11 +304,10 @@ QCoro::Task<void> remittPayOut(RemittListController *controller, qint64 id, QStr
         co_return;
     auto *form = new RemittPayForm(std::move(currencies), std::move(accounts), remToday());
     auto *sheet = new RemittPaySheet(t, form);
-    const QPointer<PostInDoubt> doubt(sheet->doubt());
-    sheet->setSubmit([self, payPath, paid = t.remPaid(), doubt](QVariantMap body) {
-        return remittSendPayment(self, payPath, std::move(body), paid, doubt);
+    sheet->setSubmit([self, payPath, paymentPath, paid = t.remPaid()](WritePath *writes, QVariantMap body) {
+        return remittSendPayment(self, writes, payPath, std::move(body), paid,
+                                 [self, paymentPath] { return remittLookUpPayment(self, paymentPath); });
     });
-    doubt->setLookUp([self, paymentPath] { return remittLookUpPayment(self, paymentPath); });
     QCoro::Task<int> shown = TitledSheet::run(sheet);
     co_await std::move(shown);
     form->deleteLater();

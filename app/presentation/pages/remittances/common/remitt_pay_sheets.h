@@ -9,32 +9,32 @@
 
 class AppLocalizations;
 class CustomButton;
-class PostInDoubt;
 class QPushButton;
 class RemittListController;
 class RemittSettlementsSection;
 class SystemDateField;
 class SystemSearchSelect;
+class WritePath;
 
 // The pay-out sheet of a received or TT remittance. Pay needs a settlement
-// line; it sends the payment and stays open and busy until the server
-// answers, closing with Accepted on success only, so a refusal keeps
-// everything typed. A payment left without an answer is looked up (the
-// payment record read again) before Pay sends another.
+// line; it sends the payment on the sheet's write path and stays open and
+// busy until the server answers, closing with Accepted on success only, so a
+// refusal keeps everything typed. A payment left without an answer is looked
+// up (the payment record read again) before Pay sends another.
 class RemittPaySheet : public TitledSheet
 {
     Q_OBJECT
 public:
-    // Sends the form's body; true when the server took it.
-    using Submit = std::function<QCoro::Task<bool>(QVariantMap body)>;
+    // Sends the form's body on the sheet's write path; true when the server took it.
+    using Submit = std::function<QCoro::Task<bool>(WritePath *writes, QVariantMap body)>;
 
     RemittPaySheet(const AppLocalizations &t, RemittPayForm *form, QWidget *parent = nullptr);
 
     // None: Pay closes with Accepted and the caller sends.
     void setSubmit(Submit submit) { m_submit = std::move(submit); }
-    bool paying() const { return m_paying; }
-    // What the submit notes a payment in doubt on, and what looks it up.
-    PostInDoubt *doubt() const { return m_doubt; }
+    bool paying() const;
+    // The payment's write path: busy while it is out, and in doubt after a lost answer.
+    WritePath *writes() const { return m_writes; }
     void reject() override;
 
     RemittPayForm *form() const { return m_form; }
@@ -62,8 +62,7 @@ private:
     CustomButton *m_pay;
     RemittSettlementsSection *m_section;
     Submit m_submit;
-    PostInDoubt *m_doubt;
-    bool m_paying = false;
+    WritePath *m_writes;
 };
 
 // The payment of a paid remittance, with the button that deletes it.

@@ -28,10 +28,10 @@ namespace {
 QString lineNumberText(const StatementLine &line, bool localDigits)
 {
     const QVariant value = line.row().value(QStringLiteral("regSanad"));
+    if (localDigits)
+        return recordNumberText(value);
     const std::optional<qint64> number = systemInt(value);
-    if (!number)
-        return systemStr(value);
-    return localDigits ? wholeNumberText(*number) : QString::number(*number);
+    return number ? QString::number(*number) : systemStr(value);
 }
 
 QVariant noneOr(const std::optional<qint64> &value)

@@ -53,13 +53,6 @@
 namespace {
 using Controller = AccountStatementController;
 
-// A record number the server wrote beyond what can be read shows as it came, never as 0.
-QString statementNumberText(const QVariant &value)
-{
-    const std::optional<qint64> number = systemInt(value);
-    return number ? wholeNumberText(*number) : systemStr(value);
-}
-
 // A colour over white, opaque, so the table's alternate rows do not show through.
 QColor tintOf(QRgb color, double opacity)
 {
@@ -390,7 +383,7 @@ RecordCard AccountStatementPage::cardAt(int row) const
     card.kind = RecordCard::Kind::card;
     const QString type = line.regTypeDesc().isEmpty() ? t.stDocType() : line.regTypeDesc();
     card.title = (c->selectionMode() ? (selected ? QStringLiteral("\u2611 ") : QStringLiteral("\u2610 ")) : QString())
-        + type + QStringLiteral(" #") + statementNumberText(line.row().value(QStringLiteral("regSanad")));
+        + type + QStringLiteral(" #") + recordNumberText(line.row().value(QStringLiteral("regSanad")));
     // A line always stands under its day's header, which carries the date.
     card.subtitle = CalendarPrefs::localeDigits(line.time()).trimmed();
     card.subtitleLeftToRight = true;
