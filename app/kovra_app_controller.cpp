@@ -29,13 +29,7 @@ const QStringList &KovraAppController::supportedLocales()
 
 QString KovraAppController::formattingLocaleFor(const QString &languageCode)
 {
-    if (languageCode == u"fa" || languageCode == u"af" || languageCode == u"ps")
-        return QStringLiteral("fa_IR");
-    if (languageCode == u"ar")
-        return QStringLiteral("ar");
-    if (languageCode == u"tr")
-        return QStringLiteral("tr_TR");
-    return QStringLiteral("en_US");
+    return LocalizationScope::formattingLocaleFor(languageCode);
 }
 
 Qt::LayoutDirection KovraAppController::layoutDirectionFor(const QString &languageCode)

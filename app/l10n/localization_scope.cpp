@@ -29,3 +29,14 @@ bool LocalizationScope::setLocale(const QString &code)
     emit localeChanged(m_locale);
     return true;
 }
+
+QString LocalizationScope::formattingLocaleFor(const QString &languageCode)
+{
+    if (languageCode == u"fa" || languageCode == u"af" || languageCode == u"ps")
+        return QStringLiteral("fa_IR");
+    if (languageCode == u"ar")
+        return QStringLiteral("ar");
+    if (languageCode == u"tr")
+        return QStringLiteral("tr_TR");
+    return QStringLiteral("en_US");
+}

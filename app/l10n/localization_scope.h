@@ -20,6 +20,10 @@ public:
     // nothing and answers false, so a bad stored value cannot take the client down.
     bool setLocale(const QString &code);
 
+    // The locale whose numbers and dates a language's pages show ("fa" ->
+    // "fa_IR"): the same whatever the machine's own locale is.
+    static QString formattingLocaleFor(const QString &languageCode);
+
 signals:
     void localeChanged(const QString &code);
 

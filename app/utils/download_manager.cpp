@@ -69,6 +69,16 @@ QString stampedName(const QString &prefix, const QString &extension)
     return prefix + u'_' + QString::number(QDateTime::currentMSecsSinceEpoch()) + u'.' + extension;
 }
 
+// The kind of file a name's extension asks for.
+FileKind fileKindOf(const QString &fileName)
+{
+    if (fileName.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive))
+        return FileKind::spreadsheet;
+    if (fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return FileKind::pdf;
+    return FileKind::any;
+}
+
 struct Session
 {
     QString baseUrl;
@@ -266,10 +276,11 @@ QCoro::Task<std::optional<QString>> DownloadManager::fetchAndSave(QByteArray met
     HttpRequest request;
     request.method = method;
     request.path = url.toString(QUrl::FullyEncoded);
-    request.rawBytes = true;
-    // A page where a file is expected (a portal's sign-in) is a failure,
-    // never saved as the file; a print page is a page.
-    request.fileExpected = saveAs != SaveAs::printPage;
+    // Only the file asked for is saved: a page (a portal's sign-in), JSON,
+    // text, nothing or another kind of file in its place is a failure; a
+    // print page is a page.
+    request.answer = saveAs == SaveAs::printPage ? AnswerKind::bytes : AnswerKind::file;
+    request.file = saveAs == SaveAs::extensionFromBytes ? FileKind::scan : fileKindOf(fileName);
     request.followRedirects = false;
     if (body) {
         request.data = *body;
@@ -311,6 +322,9 @@ QCoro::Task<std::optional<QString>> DownloadManager::fetchAndSave(QByteArray met
             --attempt;
             continue;
         }
+        // An answer cut off is not asked again by itself.
+        if (outcome.failure->cut)
+            break;
         // A redirect is an answer: it is not followed and not asked again.
         if (answer && answer->status >= 300 && answer->status < 400)
             break;

@@ -28,6 +28,8 @@ private slots:
     void eachKindHasItsText();
     void failedExchangesShowTheLocalisedKind_data();
     void failedExchangesShowTheLocalisedKind();
+    void statusIsWrittenInTheLanguagesDigits_data();
+    void statusIsWrittenInTheLanguagesDigits();
 
 private:
     std::unique_ptr<TestApp> app;
@@ -163,6 +165,43 @@ void TestHttpFailureText::failedExchangesShowTheLocalisedKind()
     QVERIFY(!lines.isEmpty());
     QVERIFY2(lines.last().contains(logged, Qt::CaseInsensitive), qPrintable(lines.last()));
     QVERIFY2(!lines.last().contains(expected), qPrintable(lines.last()));
+}
+
+void TestHttpFailureText::statusIsWrittenInTheLanguagesDigits_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("machine");
+    QTest::addColumn<QString>("shown");
+    const QString english = QStringLiteral("The server answered with error 500.");
+    const QString persian = QStringLiteral("سرور با خطای ۵۰۰ پاسخ داد.");
+    QTest::newRow("English on a Persian machine") << "en" << "fa_IR" << english;
+    QTest::newRow("English on an English machine") << "en" << "en_US" << english;
+    QTest::newRow("English on an Arabic machine") << "en" << "ar_EG" << english;
+    QTest::newRow("Persian on an English machine") << "fa" << "en_US" << persian;
+    QTest::newRow("Persian on a Persian machine") << "fa" << "fa_IR" << persian;
+    QTest::newRow("Turkish on a Persian machine") << "tr" << "fa_IR"
+                                                  << QStringLiteral("Sunucu 500 hatasıyla yanıt verdi.");
+}
+
+// A number inside a message reads in the digits of the language the user
+// chose, whatever the locale the machine (or the program) runs under.
+void TestHttpFailureText::statusIsWrittenInTheLanguagesDigits()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, machine);
+    QFETCH(QString, shown);
+    LocalizationScope::instance()->setLocale(language);
+    const QLocale before;
+    QLocale::setDefault(QLocale(machine));
+    app->server.setRoute("GET", QStringLiteral("/api/v1/broken"),
+                         FakeReply::raw("<html><body><h1>Internal Server Error</h1></body></html>", 500, "text/html"));
+    HttpClientOptions options;
+    options.baseUrl = app->apiBase();
+    ApiService api(std::make_shared<HttpClient>(options));
+    const ApiResult<QVariant> result = TestApp::run(api.request(HttpMethodE::get, QStringLiteral("/broken")));
+    QLocale::setDefault(before);
+    QVERIFY(result.isFailure());
+    QCOMPARE(result.error().messageOr({}), shown);
 }
 
 QTEST_GUILESS_MAIN(TestHttpFailureText)

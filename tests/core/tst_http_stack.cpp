@@ -75,6 +75,8 @@ private slots:
     void repliesDecodeAsBefore();
     void rowRepliesFailAsBefore_data();
     void rowRepliesFailAsBefore();
+    void emptyJsonIsNoRowsButNoRecord_data();
+    void emptyJsonIsNoRowsButNoRecord();
 
 private:
     std::unique_ptr<TestApp> app;
@@ -650,7 +652,8 @@ void TestHttpStack::largeRepliesAreStopped()
     QFETCH(int, size);
     QFETCH(bool, ok);
     app->plugins.settings->setValue(QLatin1String(HttpClient::kReplyLimitKey), 4096);
-    app->server.setRoute("GET", QStringLiteral("/api/v1/big"), FakeReply::raw(QByteArray(size, 'x'), 200, "text/plain"));
+    app->server.setRoute("GET", QStringLiteral("/api/v1/big"),
+                         FakeReply::raw(QByteArray(size, 'x'), 200, "application/octet-stream"));
     const auto bytes = TestApp::run(repo->downloadBytes(QStringLiteral("/big")));
     QCOMPARE(bytes.isSuccess(), ok);
     if (ok)
@@ -712,8 +715,9 @@ void TestHttpStack::emptyAndBodylessReplies()
     app->server.setRoute("GET", QStringLiteral("/api/v1/text"), FakeReply::raw("", 200, "text/plain"));
     app->server.setRoute("GET", QStringLiteral("/api/v1/file"), FakeReply::raw("PK\x03\x04", 200, "application/zip"));
     app->server.setRoute("GET", QStringLiteral("/api/v1/missing"), FakeReply::raw("{\"message\":\"nope\"}", 404, "application/json"));
+    // A record read that brings no record shows the error, as any unreadable answer does.
     const auto empty = TestApp::run(repo->get(QStringLiteral("/null")));
-    QCOMPARE(empty.error().messageOr({}), QStringLiteral("Empty response from server"));
+    QCOMPARE(empty.error().messageOr({}), QStringLiteral("The server's answer could not be read."));
     QCOMPARE(empty.error().statusCode, 200);
     // A read takes no empty answer; a write may have none (successThatIsNotTheAnswer).
     const auto text = TestApp::run(repo->get(QStringLiteral("/text")));
@@ -724,7 +728,8 @@ void TestHttpStack::emptyAndBodylessReplies()
     QCOMPARE(app->server.requests().last().query.queryItemValue("q"), QStringLiteral("1"));
     const auto missing = TestApp::run(repo->downloadBytes(QStringLiteral("/missing")));
     QCOMPARE(missing.error().statusCode, 404);
-    QCOMPARE(missing.error().messageOr({}), AppLocalizations::of().netServerStatus(404));
+    // A file's error answer says why, as any other call's does.
+    QCOMPARE(missing.error().messageOr({}), QStringLiteral("nope"));
 }
 
 void TestHttpStack::successThatIsNotTheAnswer_data()
@@ -865,8 +870,6 @@ void TestHttpStack::rowRepliesFailAsBefore_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<int>("status");
-    QTest::newRow("null") << QByteArray("null") << 200;
-    QTest::newRow("blank") << QByteArray(" ") << 200;
     QTest::newRow("malformed") << QByteArray(R"({"data":[)") << 200;
     QTest::newRow("error object") << QByteArray(R"({"message":"nope","data":[]})") << 422;
 }
@@ -883,6 +886,29 @@ void TestHttpStack::rowRepliesFailAsBefore()
     QVERIFY(rows.isFailure());
     QCOMPARE(rows.error().statusCode, plain.error().statusCode);
     QCOMPARE(rows.error().messageOr({}), plain.error().messageOr({}));
+}
+
+void TestHttpStack::emptyJsonIsNoRowsButNoRecord_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("null") << QByteArray("null");
+    QTest::newRow("blank") << QByteArray(" ");
+    QTest::newRow("empty") << QByteArray();
+}
+
+// JSON with nothing in it: a list read has no rows, a record read fails.
+void TestHttpStack::emptyJsonIsNoRowsButNoRecord()
+{
+    QFETCH(QByteArray, body);
+    app->server.setRoute("GET", QStringLiteral("/api/v1/bad"), FakeReply::raw(body, 200, "application/json"));
+    const auto plain = TestApp::run(repo->get(QStringLiteral("/bad")));
+    const auto rows = TestApp::run(repo->getRows(QStringLiteral("/bad")));
+    QVERIFY(plain.isFailure());
+    QCOMPARE(plain.error().statusCode, 200);
+    QCOMPARE(plain.error().messageOr({}), QStringLiteral("The server's answer could not be read."));
+    QVERIFY(rows.isSuccess());
+    QCOMPARE(repo->asMapList(rows.value()).size(), 0);
+    QCOMPARE(app->server.count("GET", QStringLiteral("/api/v1/bad")), 2);
 }
 
 QTEST_GUILESS_MAIN(TestHttpStack)

@@ -36,7 +36,7 @@ public:
     QCoro::Task<ApiResult<QVariant>> patch(QString, QVariant) override { co_return unused(); }
     QCoro::Task<ApiResult<QVariant>> delete_(QString) override { co_return unused(); }
     QCoro::Task<ApiResult<QVariant>> uploadMultipart(QString, MultipartForm) override { co_return unused(); }
-    QCoro::Task<ApiResult<QByteArray>> downloadBytes(QString, QVariantMap) override
+    QCoro::Task<ApiResult<QByteArray>> downloadBytes(QString, QVariantMap, FileKind) override
     {
         co_return ErrorResponse::withMessage(QStringLiteral("unused"));
     }

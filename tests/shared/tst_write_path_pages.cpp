@@ -139,6 +139,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QBuffer>
 #include <QtTest>
 
 #include <functional>
@@ -1564,6 +1565,13 @@ Subject TstWritePathPages::recordFormSubject(const QString &write)
             m_app->server.setRoute("POST", kCustomerPicture, FakeReply::json(QJsonObject{}));
             m_app->server.setRoute("POST", kCustomerIdScan, FakeReply::json(QJsonObject{}));
             m_app->server.setRoute("PUT", api("/ac-tables/57/deactivate"), FakeReply::json(QJsonObject{}));
+            // The pictures the server holds, as a look-up reads them.
+            QByteArray picture;
+            QBuffer buffer(&picture);
+            buffer.open(QIODevice::WriteOnly);
+            QImage(4, 4, QImage::Format_RGB32).save(&buffer, "PNG");
+            m_app->server.setRoute("GET", kCustomerPicture, FakeReply::raw(picture, 200, "image/png"));
+            m_app->server.setRoute("GET", kCustomerIdScan, FakeReply::raw(picture, 200, "image/png"));
             answerTheRestEmpty();
             *page = openRoute<CustomerEditorPage>(AccountsRoutes::accountDetails, QVariantMap{{"accountId", 57}},
                                                   [](CustomerEditorPage *p) { return !p->controller()->loading(); });

@@ -39,6 +39,18 @@ FakeReply FakeReply::raw(const QByteArray &body, int status, const QByteArray &c
     return r;
 }
 
+FakeReply FakeReply::cut(const QByteArray &body, int sent, const QByteArray &contentType, int status)
+{
+    FakeReply r = raw(body, status, contentType);
+    r.cutAfter = sent;
+    return r;
+}
+
+FakeReply FakeReply::emptyJson(int status)
+{
+    return raw(QByteArray(), status, "application/json");
+}
+
 FakeReply FakeReply::dropConnection(int delayMs)
 {
     FakeReply r;
@@ -235,8 +247,13 @@ bool FakeServer::loadFixtures(const QString &fileOrDir, QString *error)
                 body = filledLists(body, o.value(QStringLiteral("path")).toString(), m_fixtureRows, m_lookupRows);
             reply = FakeReply::json(body, reply.status).after(reply.delayMs);
         }
-        if (o.contains(QStringLiteral("contentType")))
+        if (o.contains(QStringLiteral("contentType"))) {
             reply.contentType = o.value(QStringLiteral("contentType")).toString().toUtf8();
+            // A text body of another type than JSON is its bytes, not a JSON string.
+            const QJsonValue text = o.value(QStringLiteral("body"));
+            if (text.isString() && !reply.contentType.toLower().contains("json"))
+                reply.body = text.toString().toUtf8();
+        }
         setRoute(o.value(QStringLiteral("method")).toString(QStringLiteral("GET")).toUtf8(),
                  o.value(QStringLiteral("path")).toString(), reply);
     }
@@ -402,6 +419,14 @@ void FakeServer::send(QTcpSocket *socket, const FakeReply &reply, const QByteArr
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     for (const auto &h : reply.headers)
         head += h.first + ": " + h.second + "\r\n";
+    if (reply.cutAfter >= 0) {
+        head += "Connection: close\r\n\r\n";
+        socket->write(head + reply.body.left(reply.cutAfter));
+        socket->flush();
+        socket->disconnectFromHost();
+        emit replySent(method, path, reply.status);
+        return;
+    }
     head += "Connection: keep-alive\r\n\r\n";
     socket->write(head + reply.body);
     socket->flush();

@@ -25,11 +25,19 @@ struct FakeReply
     int delayMs = 0;
     // Drop the connection without answering.
     bool closeConnection = false;
+    // Declares the whole body's length, sends this many bytes of it and
+    // closes the connection: an answer cut off after its status.
+    int cutAfter = -1;
 
     static FakeReply json(const QJsonValue &value, int status = 200);
     static FakeReply raw(const QByteArray &body, int status = 200,
                          const QByteArray &contentType = "text/plain");
     static FakeReply dropConnection(int delayMs = 0);
+    // The head and the first `sent` bytes of body, then the connection closes.
+    static FakeReply cut(const QByteArray &body, int sent, const QByteArray &contentType = "application/json",
+                         int status = 200);
+    // A success declared JSON with nothing in it.
+    static FakeReply emptyJson(int status = 200);
     FakeReply &after(int ms) { delayMs = ms; return *this; }
 };
 

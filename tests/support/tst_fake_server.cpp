@@ -25,6 +25,7 @@ private slots:
     void roundTripsThroughNetworkAccessManager();
     void scriptedRepliesComeFirstInOrder();
     void delaysAndDropsConnections();
+    void cutsAndEmptiesABody();
     void loadsFixtures();
     void devServerAnswersUnknownRecordsAsMissing_data();
     void devServerAnswersUnknownRecordsAsMissing();
@@ -127,6 +128,26 @@ void TestFakeServer::delaysAndDropsConnections()
     QCOMPARE(sent.size(), m_server->count("GET", QStringLiteral("/drop")));
     for (const QVariantList &drop : sent)
         QCOMPARE(drop, (QVariantList{QByteArray("GET"), QStringLiteral("/drop"), 0}));
+}
+
+// A cut answer: the status and the whole length declared, a part of the
+// body, then the connection closes; an empty one is declared JSON.
+void TestFakeServer::cutsAndEmptiesABody()
+{
+    m_server->setRoute("POST", QStringLiteral("/cut"), FakeReply::cut("10423", 3));
+    std::unique_ptr<QNetworkReply> cut(runSync(send("POST", QStringLiteral("/cut"), "{}")));
+    QCOMPARE(cut->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QCOMPARE(cut->header(QNetworkRequest::ContentLengthHeader).toLongLong(), 5);
+    QVERIFY(cut->readAll().size() < 5);
+    QVERIFY(cut->error() != QNetworkReply::NoError);
+    QCOMPARE(m_server->count("POST", QStringLiteral("/cut")), 1);
+
+    m_server->setRoute("GET", QStringLiteral("/empty"), FakeReply::emptyJson());
+    std::unique_ptr<QNetworkReply> empty(runSync(send("GET", QStringLiteral("/empty"))));
+    QCOMPARE(empty->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+    QCOMPARE(empty->header(QNetworkRequest::ContentTypeHeader).toByteArray(), QByteArray("application/json"));
+    QCOMPARE(empty->readAll(), QByteArray());
+    QCOMPARE(empty->error(), QNetworkReply::NoError);
 }
 
 void TestFakeServer::loadsFixtures()

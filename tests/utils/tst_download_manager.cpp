@@ -35,6 +35,8 @@ QList<int> statuses(const QString &text)
 }
 } // namespace
 
+Q_DECLARE_METATYPE(FakeReply)
+
 class TestDownloadManager : public QObject
 {
     Q_OBJECT
@@ -159,7 +161,7 @@ void TestDownloadManager::getQueryIsCleaned()
 {
     QFETCH(QVariantMap, query);
     QFETCH(QString, sent);
-    app->server.setRoute("GET", api(QStringLiteral("/exports/x")), FakeReply::raw("x"));
+    app->server.setRoute("GET", api(QStringLiteral("/exports/x")), FakeReply::raw("PK\x03\x04x", 200, "application/octet-stream"));
     const std::optional<QString> file = TestApp::run(DownloadManager::downloadGetBlob(
         QStringLiteral("exports/x"), QStringLiteral("x"), QStringLiteral("xlsx"), query));
     QVERIFY(file);
@@ -170,7 +172,8 @@ void TestDownloadManager::getQueryIsCleaned()
 
 void TestDownloadManager::debtorsReportQuery()
 {
-    app->server.setRoute("GET", api(QStringLiteral("/exports/debtors-creditors/summary")), FakeReply::raw("x"));
+    app->server.setRoute("GET", api(QStringLiteral("/exports/debtors-creditors/summary")),
+                         FakeReply::raw("PK\x03\x04x", 200, "application/octet-stream"));
     DebtorsAndCreditorsRequest request;
     request.fromDate = QStringLiteral("2024-01-01");
     request.toDate = QString();
@@ -207,7 +210,8 @@ void TestDownloadManager::exportNames()
     QFETCH(QString, path);
     QFETCH(QString, pattern);
     QFETCH(QString, query);
-    app->server.setRoute("POST", api(path), FakeReply::raw("PK-bytes", 200, "application/octet-stream"));
+    const QByteArray bytes = format == 1 ? QByteArray("%PDF-bytes") : QByteArray("PK-bytes");
+    app->server.setRoute("POST", api(path), FakeReply::raw(bytes, 200, "application/octet-stream"));
     const QVariantMap payload{{"fromDate", "2024-01-01"}, {"brid", 3}};
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     const std::optional<QString> file = path == QLatin1String("/exports/transactions")
@@ -221,7 +225,7 @@ void TestDownloadManager::exportNames()
     QVERIFY2(match.hasMatch(), qPrintable(*file));
     const qint64 stamp = match.captured(1).toLongLong();
     QVERIFY(stamp >= before && stamp <= after);
-    QCOMPARE(readAll(*file), QByteArray("PK-bytes"));
+    QCOMPARE(readAll(*file), bytes);
 
     const RecordedRequest got = app->server.requests("POST", api(path)).last();
     QCOMPARE(got.query.toString(QUrl::FullyDecoded), query);
@@ -277,7 +281,8 @@ void TestDownloadManager::expiredSessionIsRenewedOnce()
     QFETCH(bool, saved);
     const QString path = api(QStringLiteral("/exports/transactions"));
     for (int status : statuses(answers))
-        app->server.enqueue("POST", path, FakeReply::raw(status == 200 ? QByteArray("xlsx") : QByteArray("no"), status));
+        app->server.enqueue("POST", path, status == 200 ? FakeReply::raw("PK xlsx", 200, "application/octet-stream")
+                                                        : FakeReply::raw("no", status));
     app->server.setRoute("POST", api(QStringLiteral("/auth/refresh")),
                          renews ? FakeReply::json(QJsonObject{{"accessToken", "A2"}, {"refreshToken", "R2"}})
                                 : FakeReply::json(QJsonObject{{"message", "expired"}}, 401));
@@ -292,7 +297,7 @@ void TestDownloadManager::expiredSessionIsRenewedOnce()
     QCOMPARE(sent, tokens);
     QCOMPARE(file.has_value(), saved);
     if (saved)
-        QCOMPARE(readAll(*file), QByteArray("xlsx"));
+        QCOMPARE(readAll(*file), QByteArray("PK xlsx"));
 }
 
 void TestDownloadManager::tokenStaysWithItsServer_data()
@@ -327,7 +332,8 @@ void TestDownloadManager::tokenStaysWithItsServer()
 void TestDownloadManager::withoutDownloadsFolderLandsInPrivateShareFolder()
 {
     app->plugins.folders->downloads.clear();
-    app->server.setRoute("GET", api(QStringLiteral("/exports/ledgers/subsidiaries/detail")), FakeReply::raw("x"));
+    app->server.setRoute("GET", api(QStringLiteral("/exports/ledgers/subsidiaries/detail")),
+                         FakeReply::raw("PK\x03\x04x", 200, "application/octet-stream"));
     const std::optional<QString> file = TestApp::run(DownloadManager::downloadBankCashBalancesExcel(3));
     QVERIFY(file);
     const QFileInfo info(*file);
@@ -399,29 +405,44 @@ void TestDownloadManager::oversizedReplyIsStoppedOnce()
 void TestDownloadManager::fileAnsweredByAPageSavesNothing_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QByteArray>("contentType");
-    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<FakeReply>("answer");
     const QByteArray portal = "<html><body>Sign in to the hotel Wi-Fi</body></html>";
     const QByteArray html = "text/html; charset=utf-8";
     const QByteArray bytes = "application/octet-stream";
-    QTest::newRow("list spreadsheet, page") << "list" << html << portal;
-    QTest::newRow("list spreadsheet, page called a file") << "list" << bytes << "\n " + portal;
-    QTest::newRow("statement spreadsheet, page") << "statement" << html << portal;
-    QTest::newRow("balances spreadsheet, page") << "balances" << html << portal;
-    QTest::newRow("balances spreadsheet, page called a file") << "balances" << bytes << portal;
-    QTest::newRow("pdf, page") << "pdf" << QByteArray("application/pdf") << portal;
-    QTest::newRow("picture, page") << "picture" << html << portal;
+    const auto row = [](const QString &name) -> QTestData & { return QTest::newRow(qPrintable(name)); };
+    row("list spreadsheet, page") << "list" << FakeReply::raw(portal, 200, html);
+    row("list spreadsheet, page called a file") << "list" << FakeReply::raw("\n " + portal, 200, bytes);
+    row("statement spreadsheet, page") << "statement" << FakeReply::raw(portal, 200, html);
+    row("balances spreadsheet, page") << "balances" << FakeReply::raw(portal, 200, html);
+    row("balances spreadsheet, page called a file") << "balances" << FakeReply::raw(portal, 200, bytes);
+    row("pdf, page") << "pdf" << FakeReply::raw(portal, 200, "application/pdf");
+    row("picture, page") << "picture" << FakeReply::raw(portal, 200, html);
+    // Whatever the kind, nothing, JSON, text or a part of the file is no file.
+    const QList<QPair<QString, QByteArray>> files{{"list", "PK\x03\x04 sheet"}, {"statement", "PK\x03\x04 sheet"},
+                                                  {"balances", "PK\x03\x04 sheet"}, {"pdf", "%PDF-1.4 pages"},
+                                                  {"picture", "%PDF-1.4 scan"}};
+    for (const auto &[kind, file] : files) {
+        row(kind + ", empty 200") << kind << FakeReply::raw(QByteArray(), 200, bytes);
+        row(kind + ", 204") << kind << FakeReply::raw(QByteArray(), 204, QByteArray());
+        row(kind + ", empty JSON") << kind << FakeReply::emptyJson();
+        row(kind + ", JSON error") << kind << FakeReply::json(QJsonObject{{"message", "Report not found"}});
+        row(kind + ", text word") << kind << FakeReply::raw("Service Unavailable", 200, "text/plain");
+        row(kind + ", cut off") << kind << FakeReply::cut(file, 5, bytes);
+    }
+    // Another kind of file than the one asked for.
+    row("list spreadsheet, a PDF") << "list" << FakeReply::raw("%PDF-1.4", 200, bytes);
+    row("pdf, a spreadsheet") << "pdf" << FakeReply::raw("PK\x03\x04", 200, bytes);
+    row("picture, not a picture") << "picture" << FakeReply::raw("just some bytes", 200, bytes);
 }
 
-// A page where a file is expected (a portal's sign-in, a proxy's notice) is
-// a failure: nothing saved, asked once.
+// Anything but the file asked for (a portal's sign-in, a proxy's notice,
+// nothing, JSON, text, a part of the file) is a failure: nothing saved,
+// asked once.
 void TestDownloadManager::fileAnsweredByAPageSavesNothing()
 {
     QFETCH(QString, kind);
-    QFETCH(QByteArray, contentType);
-    QFETCH(QByteArray, body);
-    const FakeReply page = FakeReply::raw(body, 200, contentType);
-    app->server.setRoute("*", api(QStringLiteral("/*")), page);
+    QFETCH(FakeReply, answer);
+    app->server.setRoute("*", api(QStringLiteral("/*")), answer);
     std::optional<QString> file;
     if (kind == QLatin1String("list"))
         file = TestApp::run(DownloadManager::downloadBanksListExport(QStringLiteral("/exports/daily-trades"),

@@ -54,11 +54,7 @@ QCoro::Task<ApiResult<QVariant>> ApiService::request(HttpMethodE method, QString
     }
     if (!options.contentType.isEmpty())
         request.setHeader("Content-Type", options.contentType);
-    request.decodeRows = options.rows;
-    // A write's answer is read for an id at most, and a number asked for may
-    // come as text: both take text. A list or a record cannot be text.
-    request.textAnswerTaken = (method != HttpMethodE::get || options.text) && !options.rows && !options.expectObject
-        && !options.record;
+    request.answer = options.answer;
     if (options.job) {
         request.receiveTimeout = jobReceiveTimeout;
         request.totalTimeout = jobTotalTimeout;
@@ -68,30 +64,20 @@ QCoro::Task<ApiResult<QVariant>> ApiService::request(HttpMethodE method, QString
 
     for (int attempt = 1; attempt <= 2; ++attempt) {
         HttpOutcome outcome = co_await m_client->send(request);
-        if (outcome.ok() && options.expectObject
-            && outcome.response->hasBody() && outcome.response->data.typeId() != QMetaType::QVariantMap) {
-            // Not the object the caller reads: an unclassified failure without a description.
-            HttpFailure failure;
-            failure.kind = HttpFailure::Kind::Unknown;
-            failure.request = request;
-            failure.requestSent = true;
-            outcome = HttpOutcome{std::nullopt, failure};
-        }
         if (outcome.ok()) {
             const HttpResponse &response = *outcome.response;
             LogService::logApi(path, verbText(method), response.status);
-            if (response.hasBody())
-                co_return ApiResult<QVariant>(response.data);
-            co_return ErrorResponse::withMessage(QStringLiteral("Empty response from server"),
-                                                 response.status, path);
+            co_return ApiResult<QVariant>(response.data);
         }
         const HttpFailure &failure = *outcome.failure;
         // The log keeps the network stack's own words; the user reads the localised kind.
         const QString logged = !failure.detail.isEmpty() ? failure.detail : failure.description;
         LogService::log(QStringLiteral("API ERROR [Attempt %1]").arg(attempt), QStringLiteral("ERROR"),
                         logged.isEmpty() ? QStringLiteral("Unknown error") : logged);
-        // A write that may have reached the server is never sent twice.
-        const bool retryable = failure.isTransport() && (method == HttpMethodE::get || !failure.requestSent);
+        // A write that may have reached the server is never sent twice, nor
+        // anything whose answer began to come.
+        const bool retryable = failure.isTransport() && !failure.cut
+            && (method == HttpMethodE::get || !failure.requestSent);
         if (attempt == 1 && retryable) {
             QTimer wait;
             wait.setSingleShot(true);

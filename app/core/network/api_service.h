@@ -2,6 +2,7 @@
 
 #include "core/enum/http_method_enum.h"
 #include "core/network/api_result.h"
+#include "core/network/answer_kind.h"
 #include "core/network/multipart_form.h"
 #include "core/network/request_stop.h"
 
@@ -32,15 +33,8 @@ struct LongJob
 struct RequestOptions
 {
     QByteArray contentType;
-    // The reply must be a JSON object (the auth calls).
-    bool expectObject = false;
-    // The reply is read as rows only: decoded straight to them (HttpRequest::decodeRows).
-    bool rows = false;
-    // The reply is read as a number or a text: text that is not JSON is kept
-    // as text, an empty body as the empty text (HttpRequest::textAnswerTaken).
-    bool text = false;
-    // A write's reply read as a record (a search sent as a POST): it must be JSON.
-    bool record = false;
+    // What the call reads from a success (HttpRequest::answer).
+    AnswerKind answer = AnswerKind::record;
     // Sent as a long job, with its own time-outs.
     std::optional<LongJob> job{};
 };

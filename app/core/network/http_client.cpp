@@ -8,7 +8,9 @@
 #include "settings_store_plugin.h"
 
 #include <QCoroNetworkReply>
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QImageReader>
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
@@ -391,6 +393,130 @@ bool HttpClient::isPage(const QByteArray &body, const QByteArray &contentType)
     return false;
 }
 
+HttpClient::AnswerReading HttpClient::readAnswer(const HttpRequest &request, int status, const QByteArray &body,
+                                                 const QByteArray &contentType)
+{
+    using Refusal = AnswerReading::Refusal;
+    AnswerReading out;
+    const AnswerKind kind = request.answer;
+    const QByteArray type = contentType.toLower();
+    const bool json = type.contains("json");
+    const bool page = isPage(body, contentType);
+    // 204 has no body, whatever its type says.
+    const bool empty = status == 204 || body.trimmed().isEmpty();
+    const auto refuse = [&](Refusal why, const char *what) {
+        out.refusal = why;
+        out.detail = QStringLiteral("%1 (%2, %3 bytes)")
+                         .arg(QLatin1String(what), QString::fromLatin1(contentType.isEmpty() ? "no type" : contentType))
+                         .arg(body.size());
+        return out;
+    };
+    if (kind == AnswerKind::bytes) {
+        out.data = body;
+        return out;
+    }
+    if (kind == AnswerKind::file) {
+        if (page)
+            return refuse(Refusal::notTheAnswer, "The answer is a web page, not the file");
+        if (empty)
+            return refuse(Refusal::notTheAnswer, "The answer is empty, not the file");
+        if (json) {
+            // Its message, if it has one, says why there is no file.
+            bool malformed = false;
+            out.data = jsonDecodeReply(body, &malformed);
+            if (malformed)
+                out.data = QVariant();
+            return refuse(Refusal::notTheAnswer, "The answer is JSON, not the file");
+        }
+        if (type.startsWith("text/"))
+            return refuse(Refusal::notTheAnswer, "The answer is text, not the file");
+        if (!isFileOf(request.file, body))
+            return refuse(Refusal::notTheAnswer, "The answer is not the kind of file asked for");
+        out.data = body;
+        return out;
+    }
+    if (page)
+        return refuse(Refusal::notTheAnswer, "The answer is not JSON but a web page");
+    const bool takesText = kind == AnswerKind::value || kind == AnswerKind::nothing;
+    if (empty) {
+        switch (kind) {
+        case AnswerKind::rows:
+            out.data = QVariant::fromValue(QList<QVariantMap>());
+            return out;
+        case AnswerKind::list:
+            out.data = QVariantList();
+            return out;
+        case AnswerKind::nothing:
+            // Declared JSON and empty: what the server did is not said.
+            if (json && status != 204)
+                return refuse(Refusal::lost, "The answer is declared JSON but empty");
+            out.data = QString::fromUtf8("");
+            return out;
+        case AnswerKind::value:
+            out.data = QString::fromUtf8("");
+            return out;
+        default:
+            return refuse(Refusal::notTheAnswer, "The answer is empty");
+        }
+    }
+    if (!json) {
+        if (!takesText)
+            return refuse(Refusal::notTheAnswer, "The answer is not JSON");
+        out.data = QString::fromUtf8(body);
+        return out;
+    }
+    bool malformed = false;
+    if (kind == AnswerKind::rows)
+        out.data = QVariant::fromValue(jsonDecodeRows(body, &malformed, nullptr));
+    else
+        out.data = jsonDecodeReply(body, &malformed);
+    if (malformed) {
+        out.data = QVariant();
+        return refuse(Refusal::malformed, "The server sent malformed JSON");
+    }
+    if (out.data.isValid())
+        return out;
+    // A JSON null: no record; no rows; the empty text.
+    if (kind == AnswerKind::list) {
+        out.data = QVariantList();
+        return out;
+    }
+    if (takesText) {
+        out.data = QString::fromUtf8("");
+        return out;
+    }
+    return refuse(Refusal::notTheAnswer, "The answer is null");
+}
+
+bool HttpClient::isFileOf(FileKind kind, const QByteArray &bytes)
+{
+    switch (kind) {
+    case FileKind::any:
+        return true;
+    case FileKind::spreadsheet:
+        return bytes.startsWith("PK");
+    case FileKind::pdf:
+        return bytes.startsWith("%PDF");
+    case FileKind::scan:
+        if (bytes.startsWith("%PDF"))
+            return true;
+        [[fallthrough]];
+    case FileKind::picture: {
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return QImageReader(&buffer).canRead();
+    }
+    case FileKind::dump: {
+        // Declared text is refused before; a dump is neither JSON nor a page.
+        bool malformed = true;
+        jsonDecodeReply(bytes, &malformed);
+        return malformed && !isPage(bytes, {});
+    }
+    }
+    return true;
+}
+
 QCoro::Task<HttpOutcome> HttpClient::send(HttpRequest request)
 {
     if (request.baseUrl.isEmpty())
@@ -709,69 +835,60 @@ QCoro::Task<HttpOutcome> HttpClient::transfer(const HttpRequest &request, const 
                 co_return co_await transfer(next, target, redirectsLeft - 1, deadline);
             }
         }
+        // A status came, then the connection closed or was reset before the
+        // body was whole: nothing of it is read, and the call does not know
+        // what the server did (a write is in doubt, as after a lost answer).
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        const bool decoded = !reply->rawHeader("Content-Encoding").isEmpty();
+        const bool shortBody = declared.isValid() && !decoded && body.size() < declared.toLongLong();
+        const QNetworkReply::NetworkError networkError = reply->error();
+        const bool broken = (networkError > QNetworkReply::NoError && networkError < QNetworkReply::ProxyConnectionRefusedError)
+            || networkError == QNetworkReply::ProtocolFailure;
+        if (shortBody || broken) {
+            failure.kind = Kind::ConnectionError;
+            failure.cut = true;
+            failure.requestSent = true;
+            failure.detail = QStringLiteral("The answer (status %1) was cut off after %2 of %3 bytes: %4")
+                                 .arg(status)
+                                 .arg(body.size())
+                                 .arg(declared.isValid() ? declared.toString() : QStringLiteral("unknown"),
+                                      broken ? reply->errorString() : QStringLiteral("the body is short"));
+            failure.description = AppLocalizations::of().netAnswerCut();
+            outcome.failure = failure;
+            co_return outcome;
+        }
         HttpResponse response;
         response.status = status;
         response.body = body;
         response.contentType = contentType;
-        bool malformed = false;
-        const bool ok = status >= 200 && status < 300;
-        const bool json = contentType.toLower().contains("json");
-        const bool page = isPage(body, contentType);
-        const bool blank = body.trimmed().isEmpty();
-        // What the call cannot take. A page (a proxy's or captive portal's)
-        // is no answer of the server's anywhere. Text is an answer only
-        // where the call reads a number or a word, or nothing; a list takes
-        // an empty body as no rows; a record takes neither.
-        const bool pageRefused = ok && page && (!request.rawBytes || request.fileExpected);
-        const bool textRefused = ok && !request.rawBytes && !page && !json && !request.textAnswerTaken
-            && !(blank && request.decodeRows);
-        if (request.rawBytes && !pageRefused) {
-            response.data = body;
-        } else if (pageRefused || textRefused) {
-            malformed = true;
-        } else if (page) {
-            // A failed status whose body is a page: the status's own words
-            // are shown, never the page's markup.
-        } else if (ok && !json) {
-            if (request.decodeRows && !request.textAnswerTaken)
-                response.data = QVariant::fromValue(QList<QVariantMap>());
-            else
-                response.data = QString::fromUtf8(body);
-        } else if (ok && request.decodeRows) {
-            bool absent = false;
-            QList<QVariantMap> rows = jsonDecodeRows(body, &malformed, &absent);
-            if (!malformed && !absent)
-                response.data = QVariant::fromValue(std::move(rows));
-        } else {
-            response.data = decodeBody(body, contentType, &malformed);
-        }
-        if (ok) {
-            if (malformed) {
-                // The body stays out of the failure's data: the page shows
-                // the client's own words, never the bytes of a stray page.
-                response.data = QVariant();
-                failure.response = response;
-                if (pageRefused || textRefused) {
-                    // Another answer than the server's: asked again, the same
-                    // page would come back.
-                    failure.kind = Kind::BadResponse;
-                    const QString what = !pageRefused         ? QStringLiteral("The answer is not JSON")
-                                       : request.rawBytes     ? QStringLiteral("The answer is a web page, not the file")
-                                                              : QStringLiteral("The answer is not JSON but a web page");
-                    failure.detail = QStringLiteral("%1 (%2, %3 bytes)")
-                                         .arg(what, QString::fromLatin1(contentType.isEmpty() ? "no type" : contentType))
-                                         .arg(body.size());
-                    failure.description = AppLocalizations::of().netMalformedReply();
-                } else {
-                    failure.kind = Kind::Unknown;
-                    failure.detail = QStringLiteral("The server sent malformed JSON");
-                    failure.description = httpFailureText(failure);
-                }
-                outcome.failure = failure;
-            } else {
+        if (status >= 200 && status < 300) {
+            using Refusal = AnswerReading::Refusal;
+            AnswerReading reading = readAnswer(request, status, body, contentType);
+            response.data = std::move(reading.data);
+            if (reading.refusal == Refusal::none) {
                 outcome.response = response;
+                co_return outcome;
             }
+            failure.response = response;
+            failure.detail = reading.detail;
+            if (reading.refusal == Refusal::malformed) {
+                failure.kind = Kind::Unknown;
+                failure.description = httpFailureText(failure);
+            } else {
+                // Another answer than the call's: asked again, the same would
+                // come back. A file's JSON error keeps its words for the page.
+                failure.kind = Kind::BadResponse;
+                failure.description = request.answer == AnswerKind::file ? AppLocalizations::of().netNotTheFile()
+                                                                         : AppLocalizations::of().netMalformedReply();
+            }
+            outcome.failure = failure;
             co_return outcome;
+        }
+        // A failed status whose body is a page: the status's own words are
+        // shown, never the page's markup.
+        if (!isPage(body, contentType)) {
+            bool malformed = false;
+            response.data = decodeBody(body, contentType, &malformed);
         }
         failure.kind = Kind::BadResponse;
         failure.response = response;

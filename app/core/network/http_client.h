@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/answer_kind.h"
 #include "core/network/multipart_form.h"
 #include "core/network/request_stop.h"
 
@@ -35,18 +36,10 @@ struct HttpRequest
     std::optional<MultipartForm> multipart; // multipart body
     QMap<QByteArray, QByteArray> headers;   // canonical names ("Content-Type")
     QVariantMap extra;          // per-request flags ("retried")
-    bool rawBytes = false;      // keep the body as bytes instead of decoding it
-    // A successful JSON reply decoded straight to its normalised rows
-    // (jsonDecodeRows): data holds a QList<QVariantMap>.
-    bool decodeRows = false;
-    // A success may bring text instead of JSON: a number or a word is kept
-    // as text, an empty body as the empty text (a write, a create answered
-    // with its id, a number asked for). Otherwise a success must bring JSON;
-    // with decodeRows an empty body is no rows. A page (declared HTML, or a
-    // body whose first non-blank character is "<") is never an answer.
-    bool textAnswerTaken = false;
-    // With rawBytes: a file is expected, so a page in its place fails.
-    bool fileExpected = false;
+    // What the call reads from a success (HttpClient::readAnswer).
+    AnswerKind answer = AnswerKind::record;
+    // With AnswerKind::file: the kind of file asked for.
+    FileKind file = FileKind::any;
     bool followRedirects = true; // false: a 3xx is handed back as it came
     // Called as the body arrives: bytes so far, announced total (-1 unknown).
     std::function<void(qint64 received, qint64 total)> onDownloadProgress;
@@ -69,7 +62,7 @@ struct HttpResponse
     int status = 0;
     QByteArray body;
     QByteArray contentType;
-    QVariant data; // decoded JSON, text, or the bytes when rawBytes
+    QVariant data; // decoded JSON, text, or the bytes of a file
     bool hasBody() const { return !data.isNull() && data.isValid(); }
 };
 
@@ -87,6 +80,9 @@ struct HttpFailure
     // False when nothing of the request reached the server (refused, host
     // lookup, connect time-out): only then may a write be sent again.
     bool requestSent = true;
+    // A status came and the answer was cut off after it: not asked again by
+    // itself, and a write is in doubt.
+    bool cut = false;
 
     bool isTransport() const;
 };
@@ -138,6 +134,20 @@ public:
     // Same scheme, host and port (the scheme's default when none is written).
     static bool isSameOrigin(const QUrl &a, const QUrl &b);
     static QVariant decodeBody(const QByteArray &body, const QByteArray &contentType, bool *malformed);
+    // What a call of kind reads from a whole success: the value, or why it
+    // is not the answer (its detail for the log) and what of it may be
+    // shown (a JSON error's message).
+    struct AnswerReading
+    {
+        enum class Refusal { none, notTheAnswer, malformed, lost };
+        Refusal refusal = Refusal::none;
+        QVariant data;
+        QString detail;
+    };
+    static AnswerReading readAnswer(const HttpRequest &request, int status, const QByteArray &body,
+                                    const QByteArray &contentType);
+    // Whether bytes can be a file of kind.
+    static bool isFileOf(FileKind kind, const QByteArray &bytes);
     // A web page (a proxy's, a portal's): declared HTML, or a body whose
     // first non-blank character is "<". Never the server's answer nor a file.
     static bool isPage(const QByteArray &body, const QByteArray &contentType);

@@ -26,6 +26,11 @@ QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::getRows(QString path, QVa
     return m_remote->getRows(std::move(path), std::move(query));
 }
 
+QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::getList(QString path, QVariantMap query)
+{
+    return m_remote->getList(std::move(path), std::move(query));
+}
+
 QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::getValue(QString path, QVariantMap query)
 {
     return m_remote->getValue(std::move(path), std::move(query));
@@ -66,9 +71,10 @@ QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::uploadMultipart(QString p
     return m_remote->uploadMultipart(path, form);
 }
 
-QCoro::Task<ApiResult<QByteArray>> SystemRepositoryImpl::downloadBytes(QString path, QVariantMap query)
+QCoro::Task<ApiResult<QByteArray>> SystemRepositoryImpl::downloadBytes(QString path, QVariantMap query,
+                                                                       FileKind file)
 {
-    return m_remote->downloadBytes(path, query);
+    return m_remote->downloadBytes(path, query, file);
 }
 
 QCoro::Task<ApiResult<QVariant>> SystemRepositoryImpl::runJob(QString path, QVariant data,

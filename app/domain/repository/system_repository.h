@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/api_result.h"
+#include "core/network/answer_kind.h"
 #include "core/network/api_service.h"
 #include "core/network/multipart_form.h"
 
@@ -27,6 +28,12 @@ public:
     {
         return get(std::move(path), std::move(query));
     }
+    // get() for a list read whole, with what stands beside its rows (a
+    // flag, a count): an empty success is no rows, where get() refuses it.
+    virtual QCoro::Task<ApiResult<QVariant>> getList(QString path, QVariantMap query = {})
+    {
+        return get(std::move(path), std::move(query));
+    }
     // get() for a reply read as a number or a text: text that is not JSON
     // comes as text, an empty reply as the empty text (get() refuses both).
     virtual QCoro::Task<ApiResult<QVariant>> getValue(QString path, QVariantMap query = {})
@@ -50,7 +57,10 @@ public:
     virtual QCoro::Task<ApiResult<QVariant>> patch(QString path, QVariant data = QVariantMap()) = 0;
     virtual QCoro::Task<ApiResult<QVariant>> delete_(QString path) = 0;
     virtual QCoro::Task<ApiResult<QVariant>> uploadMultipart(QString path, MultipartForm form) = 0;
-    virtual QCoro::Task<ApiResult<QByteArray>> downloadBytes(QString path, QVariantMap query = {}) = 0;
+    // A file's bytes: an answer that is not a file of kind file (empty, JSON,
+    // text, a page, cut off) fails, with a JSON error's message when it has one.
+    virtual QCoro::Task<ApiResult<QByteArray>> downloadBytes(QString path, QVariantMap query = {},
+                                                              FileKind file = FileKind::any) = 0;
     // A long server job (a restore, a year-end step): a POST of data, or of
     // form when one is given, that waits as long as the job runs.
     virtual QCoro::Task<ApiResult<QVariant>> runJob(QString path, QVariant data, std::optional<MultipartForm> form,

@@ -2,6 +2,7 @@
 // route table and driven through their widgets against the fake server.
 
 #include "app_routes.h"
+#include "doubt_answerer.h"
 #include "keyboard_driver.h"
 #include "core/container/get_it.h"
 #include "core/error_hooks.h"
@@ -87,6 +88,8 @@ private slots:
     void createSendsTheTypedNumbers_data();
     void createSendsTheTypedNumbers();
     void updateCarriesTheLoadedRecord();
+    void createAnswerThenSaveAgain_data();
+    void createAnswerThenSaveAgain();
     void deactivateAsksAndFlips();
     void deleteAsksAndClosesWithTrue();
     void failedLoadShowsTheErrorBody();
@@ -442,6 +445,61 @@ void TstBankAccountForm::createSendsTheTypedNumbers()
     QCOMPARE(p->controller()->accountNo(), QStringLiteral("2002"));
     QCOMPARE(p->title(), QStringLiteral("Bank account"));
     QVERIFY(p->infoCard()->isVisible());
+}
+
+void TstBankAccountForm::createAnswerThenSaveAgain_data()
+{
+    QTest::addColumn<FakeReply>("answer");
+    // What Save sends next: "asks first" (the create may have been taken:
+    // nothing goes until the user says), "nothing" (taken without an id:
+    // Save is not offered), or the change of the record the answer named.
+    QTest::addColumn<QString>("next");
+    QTest::newRow("whole id") << FakeReply::raw("10423", 200, "application/json") << "PUT /banks/10423";
+    QTest::newRow("cut JSON number") << FakeReply::cut("10423", 3) << "asks first";
+    QTest::newRow("cut text") << FakeReply::cut("10423", 3, "text/plain") << "asks first";
+    QTest::newRow("cut file") << FakeReply::cut("PK\x03\x04 sheet", 5, "application/octet-stream") << "asks first";
+    QTest::newRow("empty JSON") << FakeReply::emptyJson() << "asks first";
+    QTest::newRow("204") << FakeReply::raw(QByteArray(), 204, QByteArray()) << "nothing";
+    QTest::newRow("JSON error object") << FakeReply::json(QJsonObject{{"message", "Bank exists"}}) << "nothing";
+    QTest::newRow("text word") << FakeReply::raw("Created", 200, "text/plain") << "nothing";
+}
+
+// A create's answer is taken only when it came whole: a part of an id never
+// names the record a later Save changes, and an answer that says nothing
+// sure makes the next Save ask before it sends the record again.
+void TstBankAccountForm::createAnswerThenSaveAgain()
+{
+    QFETCH(FakeReply, answer);
+    QFETCH(QString, next);
+    m_app->server.setRoute("POST", kBanks, answer);
+    m_app->server.setRoute("PUT", api(QStringLiteral("/banks/*")), FakeReply::json(QJsonObject{}));
+    QVERIFY(openForm({}));
+    BankAccountFormPage *p = page();
+    BankAccountFormController *c = p->controller();
+    fillRequired();
+    QTest::mouseClick(p->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(m_app->server.count("POST", kBanks) == 1 && !c->saving());
+    QCOMPARE(c->recordId().has_value(), next.startsWith(QLatin1String("PUT")));
+
+    DoubtAnswerer answerer;
+    QTest::mouseClick(p->saveButton(), Qt::LeftButton);
+    if (next == QLatin1String("asks first"))
+        QTRY_COMPARE(answerer.doubtAsked, 1);
+    QTRY_VERIFY(!c->saving());
+    QVERIFY(m_app->requestBarrier());
+    QStringList changes;
+    for (const RecordedRequest &sent : m_app->server.requests()) {
+        if (sent.method == "PUT" || sent.method == "DELETE")
+            changes << QString::fromLatin1(sent.method) + u' ' + sent.path.mid(api(QString()).size());
+    }
+    if (next.startsWith(QLatin1String("PUT")))
+        QCOMPARE(changes, QStringList{next});
+    else
+        QCOMPARE(changes, QStringList());
+    // Never a second create without the user's word.
+    QCOMPARE(m_app->server.count("POST", kBanks), 1);
+    if (next != QLatin1String("asks first"))
+        QCOMPARE(answerer.doubtAsked, 0);
 }
 
 void TstBankAccountForm::updateCarriesTheLoadedRecord()

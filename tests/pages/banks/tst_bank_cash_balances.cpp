@@ -130,7 +130,7 @@ void TstBankCashBalances::init()
                     FakeReply::json(QJsonArray{QJsonObject{{"id", 2}, {"symbol", "USD"}},
                                                QJsonObject{{"id", 3}, {"symbol", "AFN"}}}));
     server.setRoute("GET", kReport, FakeReply::json(report()));
-    server.setRoute("GET", kExport, FakeReply::raw("xlsx-bytes", 200, "application/octet-stream"));
+    server.setRoute("GET", kExport, FakeReply::raw("PK xlsx-bytes", 200, "application/octet-stream"));
     server.setRoute("*", api(QStringLiteral("/*")), FakeReply::json(QJsonArray{}));
 }
 

@@ -494,7 +494,7 @@ void TstChecksIssued::exportSharesTheFile()
     QFETCH(int, format);
     QFETCH(QString, extension);
     m_app->server.setRoute("POST", issuedApi(QStringLiteral("/exports/pay-cheques")),
-                           FakeReply::raw("%PDF-1.4 bytes", 200, "application/octet-stream"));
+                           FakeReply::raw(format == 1 ? "%PDF-1.4 bytes" : "PK bytes", 200, "application/octet-stream"));
     m_app->plugins.shareSheet->calls.clear();
     QVERIFY(open(40));
     task_wait::waitFor(format == 1 ? m_controller->exportPdf() : m_controller->exportExcel());
@@ -728,7 +728,8 @@ void TstChecksIssued::exportMenuItemsShareTheFile()
     QFETCH(QString, item);
     QFETCH(int, format);
     const QString path = issuedApi(QStringLiteral("/exports/pay-cheques"));
-    m_app->server.setRoute("POST", path, FakeReply::raw("%PDF-1.4 bytes", 200, "application/octet-stream"));
+    m_app->server.setRoute("POST", path,
+                           FakeReply::raw(format == 1 ? "%PDF-1.4 bytes" : "PK bytes", 200, "application/octet-stream"));
     m_app->plugins.shareSheet->calls.clear();
     QVERIFY(openPage());
     QVERIFY(sheet_test::pressMenuItem(m_page->exportButton(), item));

@@ -427,6 +427,7 @@ void TstChecksReceived::exportSendsTheUnsearchedFilter()
     QVERIFY(match.captured(1).toLongLong() >= before && match.captured(1).toLongLong() <= after);
     QTRY_COMPARE(snacks(), QStringList{QStringLiteral("File ready to share")});
 
+    m_app->server.setRoute("POST", api(kExport), FakeReply::raw("%PDF-1.4", 200, "application/octet-stream"));
     TestApp::run(m_controller->exportPdf());
     QCOMPARE(m_app->server.requests("POST", api(kExport)).last().query.queryItemValue(QStringLiteral("format")),
              QStringLiteral("1"));

@@ -266,7 +266,7 @@ void TstChecksReceivedPage::newButtonFollowsPermission()
 void TstChecksReceivedPage::exportMenu()
 {
     m_app->server.setRoute("POST", api(QStringLiteral("/exports/receive-cheques")),
-                           FakeReply::raw("PK", 200, "application/octet-stream"));
+                           FakeReply::raw("%PDF-1.4", 200, "application/octet-stream"));
     QVERIFY(openPage());
     const QList<QAction *> actions = m_page->exportMenu()->actions();
     QCOMPARE(actions.size(), 2);

@@ -405,7 +405,7 @@ void TstCustomerListPage::exportSendsHideZero()
     if (!hideWithout)
         QTest::mouseClick(switches.at(0), Qt::LeftButton);
     sheet_test::closeAll();
-    h.app->server.setRoute("GET", kExport, FakeReply::raw("xlsx-bytes", 200, "application/octet-stream"));
+    h.app->server.setRoute("GET", kExport, FakeReply::raw("PK xlsx-bytes", 200, "application/octet-stream"));
     QTest::mouseClick(page->action(QStringLiteral("export")), Qt::LeftButton);
     QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
     const RecordedRequest request = h.app->server.requests("GET", kExport).first();

@@ -218,7 +218,7 @@ void TstCustomerSubsidiaryPage::exportSharesTheFile()
     CustomerSubsidiaryPage *page = open({subsidiary(1, "Customers", 1, {{1, 5}})});
     QVERIFY(page);
     const QString path = api("/exports/ledgers/subsidiaries");
-    h.app->server.setRoute("GET", path, FakeReply::raw("xlsx", 200, "application/octet-stream"));
+    h.app->server.setRoute("GET", path, FakeReply::raw("PK xlsx", 200, "application/octet-stream"));
     QTest::mouseClick(page->exportButton(), Qt::LeftButton);
     QTRY_COMPARE(h.app->plugins.shareSheet->calls.size(), 1);
     const RecordedRequest request = h.app->server.requests("GET", path).first();

@@ -159,7 +159,7 @@ void TstDebtorsAllCurrenciesPage::printNumbersBalanceLines()
 
 void TstDebtorsAllCurrenciesPage::exportSendsBranchPeriodAndGroupOnly()
 {
-    h.app->server.setRoute("GET", api("/exports/debtors-creditors"), FakeReply::raw("xlsx", 200, "application/octet-stream"));
+    h.app->server.setRoute("GET", api("/exports/debtors-creditors"), FakeReply::raw("PK xlsx", 200, "application/octet-stream"));
     DebtorsAllCurrenciesPage *page = open();
     QVERIFY(page);
     filter(page, QStringLiteral("Debtor"), QStringLiteral("ali"), true);

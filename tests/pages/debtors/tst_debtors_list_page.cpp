@@ -375,7 +375,7 @@ void TstDebtorsListPage::printSharesOneLinePerBalanceAndTotals()
 
 void TstDebtorsListPage::exportAsksTheServerSpreadsheet()
 {
-    h.app->server.setRoute("GET", api("/exports/debtors-creditors"), FakeReply::raw("xlsx", 200, "application/octet-stream"));
+    h.app->server.setRoute("GET", api("/exports/debtors-creditors"), FakeReply::raw("PK xlsx", 200, "application/octet-stream"));
     DebtorsListPage *page = open();
     QVERIFY(page);
     QTest::mouseClick(page->chip(QStringLiteral("export"))->button(), Qt::LeftButton);

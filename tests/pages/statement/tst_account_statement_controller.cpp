@@ -551,7 +551,7 @@ void TstAccountStatementController::exports()
     QFETCH(QString, file);
     Controller *c = withLines(QJsonArray{line(1, "2024-03-01", "09:00")});
     QVERIFY(c);
-    m_app->server.setRoute("POST", api("/exports/transactions"), FakeReply::raw("bytes", 200, "application/octet-stream"));
+    m_app->server.setRoute("POST", api("/exports/transactions"), FakeReply::raw(format == 1 ? "%PDF-1.4" : "PK bytes", 200, "application/octet-stream"));
     m_app->plugins.shareSheet->calls.clear();
     c->setQuery(QStringLiteral("nothing matches"));
     TestApp::run(c->exportServer(format, secret));

@@ -330,7 +330,9 @@ void TstAccountStatementPage::exportMenu()
     QFETCH(QString, secret);
     AccountStatementPage *page = openLocked();
     QVERIFY(page);
-    m_app->server.setRoute("POST", api("/exports/transactions"), FakeReply::raw("x", 200, "application/octet-stream"));
+    m_app->server.setRoute("POST", api("/exports/transactions"),
+                           FakeReply::raw(format == QLatin1String("1") ? "%PDF-1.4" : "PK x", 200,
+                                          "application/octet-stream"));
     QVERIFY(sheet_test::pressMenuItem(page->exportAction(), QStringLiteral("statementExport_") + entry));
     QTRY_COMPARE(m_app->server.count("POST", api("/exports/transactions")), 1);
     const RecordedRequest sent = m_app->server.requests("POST", api("/exports/transactions")).first();

@@ -68,6 +68,8 @@ void pressRow(RecordListArea *area, int row)
 const QJsonArray kRows{row("a.dump", true), row("b.dump", false), row("c.dump", true, "../../x.dump")};
 } // namespace
 
+Q_DECLARE_METATYPE(FakeReply)
+
 class TstBackup : public QObject
 {
     Q_OBJECT
@@ -557,20 +559,32 @@ void TstBackup::downloadOfAnotherKindIsNeverOpened()
 
 void TstBackup::downloadAnsweredByAPageSavesNothing_data()
 {
-    QTest::addColumn<QByteArray>("contentType");
-    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<FakeReply>("answer");
+    QTest::addColumn<QString>("message");
     const QByteArray portal = "<!DOCTYPE html><html><body>Sign in to the hotel Wi-Fi</body></html>";
-    QTest::newRow("declared a page") << QByteArray("text/html; charset=utf-8") << portal;
-    QTest::newRow("a page called a file") << QByteArray("application/octet-stream") << "\r\n " + portal;
+    const QString notTheFile = QStringLiteral("The server's answer is not the file asked for.");
+    QTest::newRow("declared a page") << FakeReply::raw(portal, 200, "text/html; charset=utf-8") << notTheFile;
+    QTest::newRow("a page called a file") << FakeReply::raw("\r\n " + portal, 200, "application/octet-stream")
+                                          << notTheFile;
+    QTest::newRow("empty 200") << FakeReply::raw(QByteArray(), 200, "application/octet-stream") << notTheFile;
+    QTest::newRow("204") << FakeReply::raw(QByteArray(), 204, QByteArray()) << notTheFile;
+    QTest::newRow("empty JSON") << FakeReply::emptyJson() << notTheFile;
+    QTest::newRow("JSON error") << FakeReply::json(QJsonObject{{"message", "Backup not found"}})
+                                << QStringLiteral("Backup not found");
+    QTest::newRow("JSON called a file") << FakeReply::raw(R"({"ok":true})", 200, "application/octet-stream")
+                                        << notTheFile;
+    QTest::newRow("text word") << FakeReply::raw("Service Unavailable", 200, "text/plain") << notTheFile;
+    QTest::newRow("cut at 5 of 400 bytes") << FakeReply::cut("PGDMP" + QByteArray(395, 'x'), 5, "application/octet-stream")
+                                           << QStringLiteral("The connection closed before the server's whole answer came.");
 }
 
-// A portal's page in place of the dump is a failure that says so: nothing is
-// saved and nothing offered to open.
+// Anything but the whole dump in its place is a failure that says so:
+// nothing is saved and nothing offered to open, and nothing asked again.
 void TstBackup::downloadAnsweredByAPageSavesNothing()
 {
-    QFETCH(QByteArray, contentType);
-    QFETCH(QByteArray, body);
-    m_app->server.setRoute("GET", kDownload, FakeReply::raw(body, 200, contentType));
+    QFETCH(FakeReply, answer);
+    QFETCH(QString, message);
+    m_app->server.setRoute("GET", kDownload, answer);
     const QString folder = SafeFiles::shareFolder();
     QVERIFY(!folder.isEmpty());
     QFile::remove(QDir(folder).filePath("x.dump"));
@@ -579,7 +593,7 @@ void TstBackup::downloadAnsweredByAPageSavesNothing()
     QTRY_COMPARE(page->historyList()->cards()->rowCount(), 3);
     pressRow(page->historyList(), 2);
     QTest::mouseClick(page->downloadButton(), Qt::LeftButton);
-    QTRY_VERIFY(snacks().contains(AppLocalizations::of().netMalformedReply()));
+    QTRY_VERIFY2(snacks().contains(message), qPrintable(snacks().join(u'|')));
     QTRY_VERIFY(!page->controller()->working());
     QCOMPARE(m_app->server.count("GET", kDownload), 1);
     QCOMPARE(int(m_app->plugins.shareSheet->calls.size()), 0);

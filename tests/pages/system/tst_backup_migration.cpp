@@ -125,7 +125,7 @@ void TstBackupMigration::init()
     m_app->server.setRoute("GET", api("/backups/history"), FakeReply::json(QJsonArray{}));
     m_app->server.setRoute("GET", api("/backups/options"), FakeReply::json(QJsonObject{}));
     m_app->server.setRoute("GET", api("/migration/currencies"), FakeReply::json(kCurrencies));
-    m_app->server.setRoute("GET", kSample, FakeReply::raw("XLSX", 200, "application/octet-stream"));
+    m_app->server.setRoute("GET", kSample, FakeReply::raw("PK\x03\x04XLSX", 200, "application/octet-stream"));
     m_app->server.setRoute("POST", kPreview, FakeReply::json(previewAnswer(2, 1)));
     m_app->server.setRoute("POST", kCommit, FakeReply::json(QJsonObject{{"customersCreated", 2}, {"openingLines", 5}}));
 }

@@ -60,6 +60,8 @@ const QString kDocument = api("/trans/opening-balances");
 const QString kAccount = api("/trans/opening-balances/57");
 } // namespace
 
+Q_DECLARE_METATYPE(FakeReply)
+
 class TstOpeningBalances : public QObject
 {
     Q_OBJECT
@@ -78,6 +80,8 @@ private slots:
     void unreadableAmountIsRefused();
     void deleteNeedsARowWithAnId();
     void bareBalancesObjectHasNoRows();
+    void emptyAccountAnswerIsNoRows_data();
+    void emptyAccountAnswerIsNoRows();
     void lockedDocumentDimsTheForm();
     void lockNeedsItsOwnKey();
     void failedAddShowsItsMessage();
@@ -121,7 +125,7 @@ void TstOpeningBalances::init()
     m_app->server.setRoute("DELETE", api("/trans/opening-balances/71"), FakeReply::json(QJsonObject{}));
     m_app->server.setRoute("PATCH", kDocument + "/lock", FakeReply::json(QJsonObject{}));
     m_app->server.setRoute("PATCH", kDocument + "/unlock", FakeReply::json(QJsonObject{}));
-    m_app->server.setRoute("GET", kDocument + "/export", FakeReply::json(QJsonObject{{"x", 1}}));
+    m_app->server.setRoute("GET", kDocument + "/export", FakeReply::raw("PK\x03\x04", 200, "application/octet-stream"));
 }
 
 void TstOpeningBalances::cleanup()
@@ -380,6 +384,33 @@ void TstOpeningBalances::bareBalancesObjectHasNoRows()
     QTRY_VERIFY(!page->controller()->balancesLoading());
     QVERIFY(page->controller()->balances().isEmpty());
     QCOMPARE(page->balancesModel()->rowCount(), 0);
+}
+
+void TstOpeningBalances::emptyAccountAnswerIsNoRows_data()
+{
+    QTest::addColumn<FakeReply>("answer");
+    QTest::newRow("204") << FakeReply::raw(QByteArray(), 204, QByteArray());
+    QTest::newRow("empty 200") << FakeReply::raw(QByteArray(), 200, QByteArray());
+    QTest::newRow("empty JSON") << FakeReply::emptyJson();
+}
+
+// An account with no opening balances may be answered with nothing at all:
+// its list is empty, and no error is shown.
+void TstOpeningBalances::emptyAccountAnswerIsNoRows()
+{
+    QFETCH(FakeReply, answer);
+    m_app->server.setRoute("GET", kAccount, answer);
+    OpeningBalancesPage *page = open();
+    QVERIFY(page);
+    const int reads = m_app->server.count("GET", kAccount);
+    QVERIFY(sheet_test::choose(page->accountField(), QStringLiteral("Karimi")));
+    QTRY_COMPARE(m_app->server.count("GET", kAccount), reads + 1);
+    QTRY_VERIFY(!page->controller()->balancesLoading());
+    QVERIFY(m_app->requestBarrier());
+    QVERIFY(page->controller()->balances().isEmpty());
+    QCOMPARE(page->balancesModel()->rowCount(), 0);
+    QVERIFY2(!snacks().contains(QStringLiteral("The server's answer could not be read.")), qPrintable(snacks().join('|')));
+    QCOMPARE(m_app->server.count("GET", kAccount), reads + 1);
 }
 
 void TstOpeningBalances::lockedDocumentDimsTheForm()

@@ -232,7 +232,16 @@ const QList<Reply> &failedLoads()
     static const QList<Reply> replies{
         {"server error", FakeReply::json(QJsonObject{{"message", "Record unavailable"}}, 500),
          QStringLiteral("Record unavailable")},
-        {"proxy page", proxyPage(), AppLocalizations::of().netMalformedReply()},
+        {"proxy page", proxyPage(), QStringLiteral("The server's answer could not be read.")},
+        // JSON that is not the record: a bare number, a list, an error object
+        // sent with a success status.
+        {"a number", FakeReply::raw("57", 200, "application/json"),
+         QStringLiteral("The server's answer could not be read.")},
+        {"an empty list", FakeReply::json(QJsonArray{}), QStringLiteral("The server's answer could not be read.")},
+        {"an error object", FakeReply::json(QJsonObject{{"message", "Record unavailable"}}),
+         QStringLiteral("Record unavailable")},
+        {"cut off", FakeReply::cut(R"({"id": 3, "name": "Main"})", 9),
+         QStringLiteral("The connection closed before the server's whole answer came.")},
     };
     return replies;
 }
@@ -242,6 +251,10 @@ const QList<Reply> &lostCreates()
     static const QList<Reply> replies{
         {"dropped connection", FakeReply::dropConnection(), {}},
         {"proxy page", proxyPage(), {}},
+        // The id cut off after its third digit: never taken as id 104.
+        {"cut id", FakeReply::cut("10423", 3), {}},
+        {"cut text id", FakeReply::cut("10423", 3, "text/plain"), {}},
+        {"empty JSON", FakeReply::emptyJson(), {}},
     };
     return replies;
 }
@@ -352,6 +365,7 @@ private slots:
     void createWithoutIdOffersNoSave();
     void failedLoadShowsTheErrorWithRetry_data() { addForms(Rows::loads, failedLoads()); }
     void failedLoadShowsTheErrorWithRetry();
+    void emptyLookupsAreNoRows();
 
 private:
     QWidget *open(const RecordFormRoute &form);
@@ -549,6 +563,7 @@ void TstRecordFormFlow::unansweredCreateAsksFirst()
     QVERIFY(pressSave(page));
     QTRY_VERIFY(m_app->server.count(f.saveMethod, f.savePath) == 1 && !c->saving());
     QVERIFY(c->createInDoubt());
+    QVERIFY(!c->id());
     QCOMPARE(c->errorText(), AppLocalizations::of().postUnanswered());
     // The next Save asks first; No sends nothing and the doubt stays.
     QVERIFY(pressSave(page));
@@ -566,6 +581,9 @@ void TstRecordFormFlow::unansweredCreateAsksFirst()
     ask = qobject_cast<ConfirmDialog *>(unansweredCreateDialog());
     QTest::mouseClick(ask->confirmButton(), Qt::LeftButton);
     QTRY_COMPARE(m_app->server.count(f.saveMethod, f.savePath), 2);
+    // Nothing went to a record named by a part of an answer.
+    for (const RecordedRequest &sent : m_app->server.requests())
+        QVERIFY2(sent.method != "PUT" && sent.method != "DELETE", qPrintable(sent.path));
 }
 
 void TstRecordFormFlow::createWithoutIdOffersNoSave()
@@ -632,6 +650,21 @@ void TstRecordFormFlow::failedLoadShowsTheErrorWithRetry()
     QVERIFY(!shownErrorBody(page));
     QVERIFY(f.probe(page)->isVisibleTo(page));
     QVERIFY(!f.probe(page)->lineEdit()->text().isEmpty());
+}
+
+// The user form's five lists may each be answered with nothing: no rows,
+// and no failure on the form's banner.
+void TstRecordFormFlow::emptyLookupsAreNoRows()
+{
+    for (const char *path : {"/users/groups", "/users/langs", "/currencies", "/cashes", "/ac-tables"})
+        m_app->server.setRoute("GET", api(QLatin1String(path)), FakeReply::raw(QByteArray(), 204, QByteArray()));
+    QWidget *page = open(forms().at(0));
+    QVERIFY(page);
+    RecordFormController *c = controllerOf(page);
+    QCOMPARE(c->lookups()->error(), QString());
+    QVERIFY(!c->loadFailed());
+    for (const char *path : {"/users/groups", "/users/langs", "/currencies", "/cashes", "/ac-tables"})
+        QCOMPARE(m_app->server.count("GET", api(QLatin1String(path))), 1);
 }
 
 QTEST_MAIN(TstRecordFormFlow)

@@ -3,14 +3,12 @@
 #include "core/network/api_service.h"
 
 namespace {
-const RequestOptions kObjectReply{{}, true};
-
 // Arguments are named before the co_await: GCC 12 mishandles temporaries built inside it.
 QCoro::Task<ApiResult<QVariant>> send(ApiService &api, HttpMethodE method, const char *path,
                                       std::optional<QVariant> body = std::nullopt)
 {
     const QString route = QString::fromLatin1(path);
-    const RequestOptions options = kObjectReply;
+    const RequestOptions options;
     co_return co_await api.request(method, route, body, options);
 }
 } // namespace

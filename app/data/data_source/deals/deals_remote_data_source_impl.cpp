@@ -40,7 +40,7 @@ QCoro::Task<ApiResult<QVariantMap>> DealsRemoteDataSourceImpl::fetchDeals(DealRe
     const QString path = QStringLiteral("/sale-buys/search/daily-transactions");
     // A search sent as a POST: its answer must be the server's JSON.
     RequestOptions options;
-    options.record = true;
+    options.answer = AnswerKind::record;
     QCoro::Task<ApiResult<QVariant>> asking = m_api->request(HttpMethodE::post, path, body, options);
     const ApiResult<QVariant> result = co_await std::move(asking);
     if (result.isFailure())

@@ -111,7 +111,7 @@ QCoro::Task<PostInDoubt::Found> IdentityFormController::lookUp(QVariantMap body)
     const QString code = body.value(QStringLiteral("idCode")).toString();
     const QVariantMap query{{QStringLiteral("page"), 1}, {QStringLiteral("limit"), 80}, {QStringLiteral("q"), name}};
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/pay-receiv-identities"), query);
+    QCoro::Task<ApiResult<QVariant>> request = repository->getList(QStringLiteral("/pay-receiv-identities"), query);
     const ApiResult<QVariant> result = co_await std::move(request);
     if (result.isFailure())
         co_return PostInDoubt::lookUpFailed(result.error());

@@ -35,7 +35,7 @@ QCoro::Task<ListAnswer> IdentityPickerController::_find() const
         query.insert(QStringLiteral("q"), q);
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/pay-receiv-identities");
-    ApiResult<QVariant> result = co_await repository->get(path, query);
+    ApiResult<QVariant> result = co_await repository->getList(path, query);
     co_return ServerListModel::answerOf(std::move(result), &IdentityPickerController::rowsOf);
 }
 

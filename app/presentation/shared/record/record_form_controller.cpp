@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QPushButton>
 
+#include <algorithm>
 #include <exception>
 
 RecordFormController::RecordFormController(RecordFormKind kind, QObject *parent)
@@ -140,6 +141,26 @@ std::optional<qint64> RecordFormController::recordId(const QVariantMap &record) 
     return systemInt(systemFirstPresent(record, keys));
 }
 
+QStringList RecordFormController::recordFields() const
+{
+    QStringList fields = systemNormalizeMap(body()).keys();
+    fields << QStringLiteral("id") << QStringLiteral("number");
+    return fields;
+}
+
+ApiResult<QVariant> RecordFormController::recordOrFailure(const QVariant &answer, const QString &path) const
+{
+    const QVariantMap record = ServerConnection::system()->asMap(answer);
+    const QStringList fields = recordFields();
+    if (std::any_of(fields.cbegin(), fields.cend(), [&record](const QString &field) { return record.contains(field); }))
+        return answer;
+    // An error object sent with a success status keeps its words.
+    const std::optional<QString> message = answer.typeId() == QMetaType::QVariantMap
+        ? ErrorResponse::_extractMessageFromMap(answer.toMap())
+        : std::nullopt;
+    return ErrorResponse::withMessage(message.value_or(AppLocalizations::of().netMalformedReply()), std::nullopt, path);
+}
+
 QCoro::Task<void> RecordFormController::completeRecord()
 {
     co_return;
@@ -164,10 +185,13 @@ QCoro::Task<void> RecordFormController::loadRecordAt(QString path, std::optional
     emit changed();
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = repository->get(path);
-    const ApiResult<QVariant> result = co_await std::move(request);
+    const ApiResult<QVariant> answer = co_await std::move(request);
     // A newer load, or New, answers for this one.
     if (!self || !m_loads.isLatest(ticket))
         co_return;
+    // JSON that is not the record (a number, a list, an error object) fails
+    // the load as an error does: a save would write a blank form over it.
+    const ApiResult<QVariant> result = answer.isFailure() ? answer : recordOrFailure(answer.value(), path);
     if (result.isFailure()) {
         m_loadingRecord = false;
         if (!m_recordKind.keepsRecordOnFailedLoad) {

@@ -178,6 +178,9 @@ protected:
     virtual QCoro::Task<void> completeRecord();
     // The record's id in a loaded record.
     virtual std::optional<qint64> recordId(const QVariantMap &record) const;
+    // The fields a loaded record has at least one of (camel-case): the
+    // form's own (what it sends), its id and its number.
+    virtual QStringList recordFields() const;
     // The form's fields back to a new record.
     virtual void clearFields() = 0;
     // The form opens on no record: its defaults for a new one.
@@ -267,6 +270,8 @@ protected:
     }
 
 private:
+    // answer when it is the record, else the failure a load shows.
+    ApiResult<QVariant> recordOrFailure(const QVariant &answer, const QString &path) const;
     // The message of the first number field whose text does not read.
     std::optional<QString> unreadableNumber() const;
     QCoro::Task<void> bootstrap();

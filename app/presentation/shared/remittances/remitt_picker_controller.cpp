@@ -88,7 +88,7 @@ QCoro::Task<ListAnswer> RemittPickerController::_find() const
     const Kind kind = m_kind;
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     QCoro::Task<ApiResult<QVariant>> request = m_kind == Kind::history ? repository->postRows(m_path, historyBody())
-                                               : m_kind == Kind::identity ? repository->get(m_path, identityQuery())
+                                               : m_kind == Kind::identity ? repository->getList(m_path, identityQuery())
                                                                           : repository->getRows(m_path);
     ApiResult<QVariant> result = co_await std::move(request);
     if (kind == Kind::identity)

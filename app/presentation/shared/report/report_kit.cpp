@@ -157,7 +157,7 @@ QCoro::Task<void> ReportKit::printTable(QStringList columns, QList<QStringList> 
         request.method = "POST";
         request.path = QStringLiteral("/reports/render-tabular");
         request.data = printBody(columns, rows, title, numericColumns, lang);
-        request.rawBytes = true;
+        request.answer = AnswerKind::bytes;
         const HttpOutcome outcome = co_await client->send(request);
         const QByteArray html = outcome.ok() ? outcome.response->body : QByteArray();
         if (!QString::fromUtf8(html).trimmed().isEmpty()) {

@@ -414,7 +414,7 @@ QCoro::Task<PostInDoubt::Found> CustomerEditorController::lookUpPicture(bool pho
     const qint64 stamp = customerNowMs();
     const QString path = photo ? ApiEndpoints::customerPic(key) : ApiEndpoints::customerIdScan(key);
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QByteArray>> download = repository->downloadBytes(path, {{QStringLiteral("t"), stamp}});
+    QCoro::Task<ApiResult<QByteArray>> download = repository->downloadBytes(path, {{QStringLiteral("t"), stamp}}, FileKind::picture);
     const ApiResult<QByteArray> result = co_await std::move(download);
     if (result.isFailure()) {
         if (result.error().statusCode == 404)
@@ -450,7 +450,7 @@ QCoro::Task<void> CustomerEditorController::fetchImage(bool photo)
     const QString path = photo ? ApiEndpoints::customerPic(key) : ApiEndpoints::customerIdScan(key);
     const QVariantMap query{{QStringLiteral("t"), stamp}};
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QByteArray>> download = repository->downloadBytes(path, query);
+    QCoro::Task<ApiResult<QByteArray>> download = repository->downloadBytes(path, query, FileKind::picture);
     const ApiResult<QByteArray> result = co_await std::move(download);
     // A newer stamp (another upload, another record) answers for itself.
     if (!self || (photo ? m_picStamp : m_idScanStamp) != stamp || m_customerKey != key)

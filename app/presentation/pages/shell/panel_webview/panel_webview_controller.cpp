@@ -765,7 +765,7 @@ QCoro::Task<void> PanelWebViewController::handleDownload(QUrl url, QString sugge
 
     HttpRequest request;
     request.path = url.toString(QUrl::FullyEncoded);
-    request.rawBytes = true;
+    request.answer = AnswerKind::bytes;
     // The token goes only with a file of the tenant that its page asked for.
     if (panelDocument && !m_accessToken.value_or(QString()).isEmpty())
         request.setHeader("Authorization", "Bearer " + m_accessToken->toUtf8());

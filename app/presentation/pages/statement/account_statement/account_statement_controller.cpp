@@ -122,7 +122,7 @@ QCoro::Task<void> AccountStatementController::loadAccounts()
 {
     QPointer<AccountStatementController> self(this);
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/ac-tables"));
+    QCoro::Task<ApiResult<QVariant>> request = repository->getList(QStringLiteral("/ac-tables"));
     ApiResult<QVariant> answer = co_await std::move(request);
     if (!self)
         co_return;

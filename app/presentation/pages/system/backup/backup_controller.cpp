@@ -378,14 +378,15 @@ QCoro::Task<void> BackupController::downloadSelected()
     QPointer<BackupController> self(this);
     const QString baseName = systemTextForm(row->value(QStringLiteral("baseName")));
     const QVariantMap query{{QStringLiteral("file"), baseName}};
-    QCoro::Task<ApiResult<QByteArray>> request = ServerConnection::system()->downloadBytes(kBkDownloadPath, query);
-    const ApiResult<QByteArray> result = co_await std::move(request);
-    if (!self || failed(result))
-        co_return;
     // The server names the file: a kind the page does not list (a web page,
     // a launcher) is kept as a plain file and never opened.
     const QString name = *downloadName(baseName);
     const bool dump = isDumpKind(name);
+    QCoro::Task<ApiResult<QByteArray>> request =
+        ServerConnection::system()->downloadBytes(kBkDownloadPath, query, dump ? FileKind::dump : FileKind::any);
+    const ApiResult<QByteArray> result = co_await std::move(request);
+    if (!self || failed(result))
+        co_return;
     QCoro::Task<void> sharing = shareDownloaded(dump ? name : plainFileName(name), result.value(), dump);
     co_await std::move(sharing);
 }
@@ -520,7 +521,7 @@ QCoro::Task<void> BackupController::downloadSampleExcel()
     auto running = leaseOn(m_migRunning);
     QPointer<BackupController> self(this);
     const QVariantMap query{{QStringLiteral("cryIds"), cryIds()}};
-    QCoro::Task<ApiResult<QByteArray>> request = ServerConnection::system()->downloadBytes(kBkSamplePath, query);
+    QCoro::Task<ApiResult<QByteArray>> request = ServerConnection::system()->downloadBytes(kBkSamplePath, query, FileKind::spreadsheet);
     const ApiResult<QByteArray> result = co_await std::move(request);
     if (!self || failed(result))
         co_return;

@@ -78,7 +78,7 @@ QCoro::Task<void> CreateCurrencyController::loadLookups()
     QPointer<CreateCurrencyController> self(this);
     const LookupFailureSink failures = LookupFailureSink::current();
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/allcurrencies/flags"));
+    QCoro::Task<ApiResult<QVariant>> request = repository->getList(QStringLiteral("/allcurrencies/flags"));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;

@@ -69,7 +69,7 @@ QCoro::Task<void> GroupPermissionsController::load()
     setLoading(true);
     clearError();
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->get(QStringLiteral("/users/groups"));
+    QCoro::Task<ApiResult<QVariant>> request = repository->getList(QStringLiteral("/users/groups"));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
@@ -97,7 +97,7 @@ QCoro::Task<void> GroupPermissionsController::selectGroup(qint64 id)
     const LatestAnswer::Ticket ticket = m_answers.next();
     emit changed();
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
-    QCoro::Task<ApiResult<QVariant>> request = repository->get(ApiEndpoints::groupPermissions(id));
+    QCoro::Task<ApiResult<QVariant>> request = repository->getList(ApiEndpoints::groupPermissions(id));
     const ApiResult<QVariant> result = co_await std::move(request);
     // A group chosen since answers for itself.
     if (!self || !m_answers.isLatest(ticket))

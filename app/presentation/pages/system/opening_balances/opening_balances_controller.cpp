@@ -274,7 +274,7 @@ QCoro::Task<void> OpeningBalancesController::loadAccountBalances(qint64 accountI
     m_balancesLoading = true;
     emit changed();
     QCoro::Task<ApiResult<QVariant>> request =
-        ServerConnection::system()->get(ApiEndpoints::openingBalanceByAid(accountId));
+        ServerConnection::system()->getList(ApiEndpoints::openingBalanceByAid(accountId));
     const ApiResult<QVariant> result = co_await std::move(request);
     if (!self)
         co_return;
@@ -505,7 +505,7 @@ QCoro::Task<void> OpeningBalancesController::exportFile()
     if (!lease)
         co_return;
     QPointer<OpeningBalancesController> self(this);
-    QCoro::Task<ApiResult<QByteArray>> request = ServerConnection::system()->downloadBytes(kObDocument + QStringLiteral("/export"));
+    QCoro::Task<ApiResult<QByteArray>> request = ServerConnection::system()->downloadBytes(kObDocument + QStringLiteral("/export"), {}, FileKind::spreadsheet);
     const ApiResult<QByteArray> result = co_await std::move(request);
     if (!self)
         co_return;

@@ -75,7 +75,7 @@ QCoro::Task<void> TradingViewRatesController::load()
     if (exchanges.isSuccess())
         m_exchanges = systemNormalizeMapList(exchanges.value());
 
-    QCoro::Task<ApiResult<QVariant>> rowsRequest = repository->get(kTvBindings);
+    QCoro::Task<ApiResult<QVariant>> rowsRequest = repository->getList(kTvBindings);
     const ApiResult<QVariant> rows = co_await std::move(rowsRequest);
     if (!self || !isLatestLoad(ticket))
         co_return;

@@ -164,11 +164,11 @@ QCoro::Task<void> UserFormController::loadLookups()
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     // The five go out together; a failed one keeps its list and the form's
     // banner says why, with Retry.
-    QCoro::Task<ApiResult<QVariant>> groups = repository->get(QStringLiteral("/users/groups"));
-    QCoro::Task<ApiResult<QVariant>> languages = repository->get(QStringLiteral("/users/langs"));
-    QCoro::Task<ApiResult<QVariant>> currencies = repository->get(QStringLiteral("/currencies"));
-    QCoro::Task<ApiResult<QVariant>> cashes = repository->get(QStringLiteral("/cashes"));
-    QCoro::Task<ApiResult<QVariant>> accounts = repository->get(QStringLiteral("/ac-tables"));
+    QCoro::Task<ApiResult<QVariant>> groups = repository->getList(QStringLiteral("/users/groups"));
+    QCoro::Task<ApiResult<QVariant>> languages = repository->getList(QStringLiteral("/users/langs"));
+    QCoro::Task<ApiResult<QVariant>> currencies = repository->getList(QStringLiteral("/currencies"));
+    QCoro::Task<ApiResult<QVariant>> cashes = repository->getList(QStringLiteral("/cashes"));
+    QCoro::Task<ApiResult<QVariant>> accounts = repository->getList(QStringLiteral("/ac-tables"));
     const ApiResult<QVariant> groupsAnswer = co_await std::move(groups);
     const ApiResult<QVariant> languagesAnswer = co_await std::move(languages);
     const ApiResult<QVariant> currenciesAnswer = co_await std::move(currencies);
