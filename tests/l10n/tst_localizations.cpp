@@ -170,9 +170,9 @@ void TestLocalizations::everyKeyInEveryLanguage_data()
 void TestLocalizations::everyKeyInEveryLanguage()
 {
     QFETCH(QString, code);
-    QCOMPARE(AppLocalizations::keyCount(), 2003);
+    QCOMPARE(AppLocalizations::keyCount(), 2005);
     const QStringList keys = allKeys();
-    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 2003);
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), 2005);
 
     const auto cat = catalogue(code);
     for (const QString &key : keys) {
