@@ -7,6 +7,7 @@
 
 #include "app_language.h"
 #include "app_routes.h"
+#include "dev_fixtures_window.h"
 #include "core/navigation/controller_registry.h"
 #include "core/navigation/router.h"
 #include "l10n/localization_scope.h"
@@ -72,44 +73,20 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        m_app = std::make_unique<TestApp>();
         AppThemes::registerFonts();
-        m_font = QApplication::font();
-        m_palette = QApplication::palette();
-        attachAppRoutes(m_root, QSize(1280, 800));
-        // The pages fill the window, as in the program's.
-        m_root.layout()->setContentsMargins(0, 0, 0, 0);
-        m_root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_root));
-        Utils::installSnackBarHost(&m_root);
+        QVERIFY(m_window.open(QSize(1280, 800)));
     }
     void init()
     {
-        sheet_test::closeAll();
-        Router::instance().clear();
-        m_app->server.reset();
-        QString error;
-        QVERIFY2(m_app->server.loadFixtures(qEnvironmentVariable("NORVALT_DEV_FIXTURES"), &error), qPrintable(error));
-        m_app->signIn();
-        Utils::resetForTest();
+        const QString error = m_window.reset();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
     void cleanup()
     {
-        sheet_test::closeAll();
-        Router::instance().clear();
+        m_window.cleanup();
         ControllerRegistry::instance().releaseAll();
-        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
-        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        qApp->setStyleSheet(QString());
-        QApplication::setFont(m_font);
-        QApplication::setPalette(m_palette);
     }
-    void cleanupTestCase()
-    {
-        Router::instance().clear();
-        m_app.reset();
-    }
+    void cleanupTestCase() { m_window.close(); }
 
     void everyColumnReadsAtItsNeed_data()
     {
@@ -137,14 +114,14 @@ private slots:
         QFETCH(QSize, window);
         app_language::show(language);
         AppThemes::appTheme(QLocale(language)).applyTo(*qApp);
-        m_root.resize(window);
+        m_window.root().resize(window);
         // What a page of one record opens with: the record of the fixtures.
         const QVariantMap arguments{{QStringLiteral("accountId"), 3101},
                                     {QStringLiteral("accountName"), QStringLiteral("Ali Rezaei")}};
         QVERIFY(Router::instance().toNamed(route, arguments));
         // Settled: every answer applied, each answer's next request too.
         for (int settled = 0; settled < 2; ++settled) {
-            QVERIFY(m_app->requestBarrier());
+            QVERIFY(m_window.app().requestBarrier());
             QVERIFY(QTest::qWaitFor([] { return !TestApp::requestsInFlight(); }, 8000));
             QCoreApplication::processEvents();
         }
@@ -259,10 +236,7 @@ private:
         return clipped;
     }
 
-    std::unique_ptr<TestApp> m_app;
-    QFont m_font;
-    QPalette m_palette;
-    QWidget m_root;
+    ProgramLookWindow m_window;
 };
 
 QTEST_MAIN(TstRegisterColumnWidths)

@@ -6,6 +6,7 @@
 
 #include "app_language.h"
 #include "app_routes.h"
+#include "dev_fixtures_window.h"
 #include "core/navigation/router.h"
 #include "l10n/localization_scope.h"
 #include "presentation/route_names/accounts_route_names.h"
@@ -192,42 +193,19 @@ private slots:
     void initTestCase()
     {
         QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        m_app = std::make_unique<TestApp>();
         AppThemes::registerFonts();
-        m_font = QApplication::font();
-        m_palette = QApplication::palette();
-        attachAppRoutes(m_root, QSize(1280, 800));
-        m_root.layout()->setContentsMargins(0, 0, 0, 0);
-        m_root.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&m_root));
-        Utils::installSnackBarHost(&m_root);
+        QVERIFY(m_window.open(QSize(1280, 800)));
     }
     void init()
     {
-        sheet_test::closeAll();
-        Router::instance().clear();
-        m_app->server.reset();
-        QString error;
-        QVERIFY2(m_app->server.loadFixtures(qEnvironmentVariable("NORVALT_DEV_FIXTURES"), &error), qPrintable(error));
-        m_app->signIn();
-        Utils::resetForTest();
+        const QString error = m_window.reset();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
     void cleanup()
     {
-        sheet_test::closeAll();
-        Router::instance().clear();
-        LocalizationScope::instance()->setLocale(QStringLiteral("en"));
-        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
-        qApp->setStyleSheet(QString());
-        QApplication::setFont(m_font);
-        QApplication::setPalette(m_palette);
+        m_window.cleanup();
     }
-    void cleanupTestCase()
-    {
-        Router::instance().clear();
-        m_app.reset();
-    }
+    void cleanupTestCase() { m_window.close(); }
 
     void figureLabelsDrawWhole_data()
     {
@@ -258,8 +236,8 @@ private slots:
         QFETCH(int, lastDigit);
         app_language::show(language);
         AppThemes::appTheme(QLocale(language)).applyTo(*qApp);
-        serveFiguresEndingIn(m_app->server, lastDigit);
-        m_root.resize(window);
+        serveFiguresEndingIn(m_window.app().server, lastDigit);
+        m_window.root().resize(window);
         const Opened opened = open(route);
         QWidget *page = opened.page;
         QVERIFY(page);
@@ -272,7 +250,7 @@ private slots:
         QStringList cut;
         int read = 0;
         for (QLabel *label : page->findChildren<QLabel *>()) {
-            if (!label->isVisibleTo(&m_root) || label->width() <= 0 || label->height() <= 0 || label->wordWrap()
+            if (!label->isVisibleTo(&m_window.root()) || label->width() <= 0 || label->height() <= 0 || label->wordWrap()
                 || !hasDigit(label->text()))
                 continue;
             // The table's own cells are read by the table's tests.
@@ -311,7 +289,7 @@ private:
     Opened open(const QString &route)
     {
         Opened opened;
-        QSignalSpy replies(&m_app->server, &FakeServer::replySent);
+        QSignalSpy replies(&m_window.app().server, &FakeServer::replySent);
         if (!Router::instance().toNamed(route, routeArguments(route)))
             return opened;
         QWidget *page = Router::instance().currentPage();
@@ -345,10 +323,7 @@ private:
         return opened;
     }
 
-    std::unique_ptr<TestApp> m_app;
-    QFont m_font;
-    QPalette m_palette;
-    QWidget m_root;
+    ProgramLookWindow m_window;
 };
 
 QTEST_MAIN(TstRegisterFigureLabels)

@@ -180,7 +180,8 @@ void TstVoucherTabWalks::anotherVoucherStartsAtTheFirstField()
     LocalizationScope::instance()->setLocale(language);
     qApp->setLayoutDirection(language == QLatin1String("fa") ? Qt::RightToLeft : Qt::LeftToRight);
     window.root().resize(1280, 800);
-    window.app().server.setRoute("GET", api(voucherPath), FakeReply::json(QJsonObject{{"id", 7}}));
+    // Ahead of the fixtures' catch-all for the list, which is no record.
+    window.app().server.enqueue("GET", api(voucherPath), FakeReply::json(QJsonObject{{"id", 7}}));
     QVERIFY(Router::instance().offAllNamed(route));
     QWidget *page = Router::instance().currentPage();
     QVERIFY(page);

@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(FigureTotal() += 0.0, FigureTotal());
     }
 
-    // The note's count in each language: one figure in the singular.
+    // The note's count in each language, in its digits: one figure in the singular.
     void noteCountsInEachLanguage_data()
     {
         QTest::addColumn<QString>("language");
@@ -188,15 +188,15 @@ private slots:
         QTest::newRow("en, one") << "en" << 1 << u"* 1 figure the server sent cannot be read; it is left out of this total."_s;
         QTest::newRow("en, two") << "en" << 2 << u"* 2 figures the server sent cannot be read; they are left out of this total."_s;
         QTest::newRow("fa, one") << "fa" << 1 << u"* یک رقمِ فرستاده‌شده از سرور خوانا نیست و در این جمع حساب نشده است."_s;
-        QTest::newRow("fa, two") << "fa" << 2 << u"* 2 رقمِ فرستاده‌شده از سرور خوانا نیست و در این جمع حساب نشده است."_s;
+        QTest::newRow("fa, two") << "fa" << 2 << u"* ۲ رقمِ فرستاده‌شده از سرور خوانا نیست و در این جمع حساب نشده است."_s;
         QTest::newRow("tr, one") << "tr" << 1 << u"* Sunucunun gönderdiği bir rakam okunamıyor; bu toplama katılmadı."_s;
         QTest::newRow("tr, two") << "tr" << 2 << u"* Sunucunun gönderdiği 2 rakam okunamıyor; bu toplama katılmadı."_s;
         QTest::newRow("ar, one") << "ar" << 1 << u"* رقم واحد أرسله الخادم غير مقروء، ولم يُحتسب في هذا المجموع."_s;
-        QTest::newRow("ar, two") << "ar" << 2 << u"* 2 من الأرقام التي أرسلها الخادم غير مقروءة، ولم تُحتسب في هذا المجموع."_s;
+        QTest::newRow("ar, two") << "ar" << 2 << u"* ٢ من الأرقام التي أرسلها الخادم غير مقروءة، ولم تُحتسب في هذا المجموع."_s;
         QTest::newRow("ps, one") << "ps" << 1 << u"* د سرور له خوا لېږل شوې یوه شمېره نه لوستل کېږي؛ په دې ټولګه کې نه ده شمېرل شوې."_s;
-        QTest::newRow("ps, two") << "ps" << 2 << u"* د سرور له خوا لېږل شوې 2 شمېرې نه لوستل کېږي؛ په دې ټولګه کې نه دي شمېرل شوې."_s;
+        QTest::newRow("ps, two") << "ps" << 2 << u"* د سرور له خوا لېږل شوې ۲ شمېرې نه لوستل کېږي؛ په دې ټولګه کې نه دي شمېرل شوې."_s;
         QTest::newRow("af, one") << "af" << 1 << u"* یک رقمِ فرستاده‌شده از سرور خوانا نیست و در این جمع حساب نشده است."_s;
-        QTest::newRow("af, two") << "af" << 2 << u"* 2 رقمِ فرستاده‌شده از سرور خوانا نیست و در این جمع حساب نشده است."_s;
+        QTest::newRow("af, two") << "af" << 2 << u"* ۲ رقمِ فرستاده‌شده از سرور خوانا نیست و در این جمع حساب نشده است."_s;
     }
     void noteCountsInEachLanguage()
     {

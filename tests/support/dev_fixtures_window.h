@@ -13,6 +13,9 @@
 #include "test_app.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QLayout>
+#include <QPalette>
 #include <QLocale>
 #include <QTest>
 
@@ -22,10 +25,10 @@ class DevFixturesWindow
 {
 public:
     // Once per test case; false when the window did not become active.
-    bool open()
+    bool open(QSize size = QSize())
     {
         m_app = std::make_unique<TestApp>();
-        attachAppRoutes(m_root);
+        attachAppRoutes(m_root, size);
         m_root.show();
         Utils::installSnackBarHost(&m_root);
         m_root.activateWindow();
@@ -74,4 +77,31 @@ public:
 private:
     std::unique_ptr<TestApp> m_app;
     QWidget m_root;
+};
+
+// The same window as the program lays out its own: the pages fill it, and the
+// look a test puts on (style sheet, font, palette) comes off after each test.
+class ProgramLookWindow : public DevFixturesWindow
+{
+public:
+    bool open(QSize size)
+    {
+        m_font = QApplication::font();
+        m_palette = QApplication::palette();
+        const bool active = DevFixturesWindow::open(size);
+        root().layout()->setContentsMargins(0, 0, 0, 0);
+        return active;
+    }
+
+    void cleanup()
+    {
+        DevFixturesWindow::cleanup();
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(m_font);
+        QApplication::setPalette(m_palette);
+    }
+
+private:
+    QFont m_font;
+    QPalette m_palette;
 };

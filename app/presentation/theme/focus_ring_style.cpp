@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOption>
+#include <QWidget>
 
 FocusRingStyle::FocusRingStyle()
     : QProxyStyle()
@@ -30,8 +31,15 @@ void FocusRingStyle::drawPrimitive(PrimitiveElement element, const QStyleOption 
         return;
     }
     // As the platform's style: only once the keyboard has moved the focus.
-    if (option->state & State_KeyboardFocusChange)
-        drawRing(painter, option->rect);
+    if (!(option->state & State_KeyboardFocusChange))
+        return;
+    QRect rect = option->rect;
+    // A row wider than its view (a table scrolled sideways) is ringed where it
+    // shows, so every side of the ring is in sight. The view names no widget
+    // here: the painter's own is the one drawn on.
+    if (const auto *drawnOn = dynamic_cast<const QWidget *>(painter->device()))
+        rect &= drawnOn->rect();
+    drawRing(painter, rect);
 }
 
 void FocusRingStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,

@@ -161,7 +161,7 @@ void TstDebtorsSummaryPage::exportLeavesUnusedDatesOut()
 {
     QFETCH(bool, useDates);
     const QString exportPath = QStringLiteral("/exports/debtors-creditors/summary");
-    h.app->server.setRoute("GET", api(exportPath), FakeReply::raw("xlsx", 200, "application/octet-stream"));
+    h.app->server.setRoute("GET", api(exportPath), FakeReply::raw("PK xlsx", 200, "application/octet-stream"));
     DebtorsSummaryPage *page = open();
     QVERIFY(page);
     if (useDates) {

@@ -910,6 +910,8 @@ void TstNetWorth::everyChipAndKey()
     QFETCH(QString, detail);
     m_app->server.setRoute("GET", api(QStringLiteral("/exports/ledgers/subsidiaries/detail")),
                            FakeReply::raw("PK-bytes", 200, "application/octet-stream"));
+    if (control == QLatin1String("perfExcel"))
+        m_app->server.setRoute("POST", kPerfExport, FakeReply::raw("PK-bytes", 200, "application/octet-stream"));
     QVERIFY(open());
     const int tab = effect.startsWith(QLatin1String("tab ")) ? effect.mid(4).toInt() : -1;
     const int start = tab == NetWorthController::performanceTab ? NetWorthController::totalsTab

@@ -48,7 +48,7 @@ private slots:
         h.reset();
         h.app->server.setRoute("GET", api(kDaily), FakeReply::json(answer()));
         h.app->server.setRoute("GET", api(kMonthly), FakeReply::json(answer()));
-        h.app->server.setRoute("GET", api(kExport), FakeReply::raw("xlsx", 200, "application/octet-stream"));
+        h.app->server.setRoute("GET", api(kExport), FakeReply::raw("PK xlsx", 200, "application/octet-stream"));
     }
     void cleanup() { h.tidy(); }
     void cleanupTestCase() { h.finish(); }

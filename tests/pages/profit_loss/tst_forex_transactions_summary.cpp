@@ -47,7 +47,7 @@ private slots:
     {
         h.reset();
         h.app->server.setRoute("GET", api(kTrades), FakeReply::json(rows()));
-        h.app->server.setRoute("GET", api(kExport), FakeReply::raw("xlsx", 200, "application/octet-stream"));
+        h.app->server.setRoute("GET", api(kExport), FakeReply::raw("PK xlsx", 200, "application/octet-stream"));
     }
     void cleanup() { h.tidy(); }
     void cleanupTestCase() { h.finish(); }

@@ -414,7 +414,7 @@ void TstRemittanceRegisterPages::exportMenuItemsExportTheFilter()
     QFETCH(int, format);
     QFETCH(QString, path);
     FakeServer &server = h.app->server;
-    server.setRoute("POST", api(path), FakeReply::raw("PK-bytes", 200, "application/octet-stream"));
+    server.setRoute("POST", api(path), FakeReply::raw(format == 1 ? "%PDF-1.4 bytes" : "PK-bytes", 200, "application/octet-stream"));
     RemittListBody *page = open(kind);
     page->controller()->remitterController()->setText(QStringLiteral("Reza"));
     QToolButton *button = page->exportButton();

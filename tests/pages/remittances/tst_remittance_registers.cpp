@@ -270,7 +270,7 @@ void TstRemittanceRegisters::exportSavesAndShares()
     QFETCH(QString, file);
     FakeServer &server = h.app->server;
     if (!path.isEmpty())
-        server.setRoute("POST", api(path), FakeReply::raw("PK-bytes", 200, "application/octet-stream"));
+        server.setRoute("POST", api(path), FakeReply::raw(format == 1 ? "%PDF-1.4 bytes" : "PK-bytes", 200, "application/octet-stream"));
     RemittListController *c = ControllerRegistry::instance().put(makeRegister(kind));
     QTRY_VERIFY(!c->loading() && !c->searching());
     c->remitterController()->setText(QStringLiteral("Reza"));

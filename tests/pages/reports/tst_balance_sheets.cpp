@@ -346,7 +346,7 @@ void TstBalanceSheets::exportFetchesTheServersSpreadsheet()
     QFETCH(bool, detailed);
     QFETCH(QString, path);
     QFETCH(QString, prefix);
-    h.app->server.setRoute("GET", api(path), FakeReply::raw("xlsx", 200, "application/octet-stream"));
+    h.app->server.setRoute("GET", api(path), FakeReply::raw("PK xlsx", 200, "application/octet-stream"));
     BalanceSheetPage *page = detailed ? openDetailed() : openMain();
     QVERIFY(page);
     QTest::mouseClick(page->exportChip()->button(), Qt::LeftButton);
@@ -394,7 +394,7 @@ void TstBalanceSheets::exportFollowsItsOwnRight()
     QFETCH(QString, refused);
     QFETCH(bool, exports);
     const QString path = detailed ? QStringLiteral("/exports/balance-sheets/subsidiary") : QStringLiteral("/exports/balance-sheets");
-    h.app->server.setRoute("GET", api(path), FakeReply::raw("xlsx", 200, "application/octet-stream"));
+    h.app->server.setRoute("GET", api(path), FakeReply::raw("PK xlsx", 200, "application/octet-stream"));
     BalanceSheetPage *page = detailed ? openDetailed() : openMain();
     QVERIFY(page);
     PermissionTable::allBut(refused, QStringLiteral("excel")).install();

@@ -302,7 +302,7 @@ void TstTrialBalance::exportChecks()
 
 void TstTrialBalance::exportFetchesTheServersSpreadsheet()
 {
-    h.app->server.setRoute("GET", api(kExport), FakeReply::raw("xlsx", 200, "application/octet-stream"));
+    h.app->server.setRoute("GET", api(kExport), FakeReply::raw("PK xlsx", 200, "application/octet-stream"));
     TrialBalancePage *page = open();
     QVERIFY(page);
     QTest::mouseClick(page->chip(QStringLiteral("export"))->button(), Qt::LeftButton);
@@ -328,7 +328,7 @@ void TstTrialBalance::exportFollowsItsOwnRight_data()
 void TstTrialBalance::exportFollowsItsOwnRight()
 {
     QFETCH(bool, allowed);
-    h.app->server.setRoute("GET", api(kExport), FakeReply::raw("xlsx", 200, "application/octet-stream"));
+    h.app->server.setRoute("GET", api(kExport), FakeReply::raw("PK xlsx", 200, "application/octet-stream"));
     TrialBalancePage *page = open();
     QVERIFY(page);
     const PermissionTable rights = allowed ? PermissionTable::only(QStringLiteral("trialBalance"), QStringLiteral("excel"))

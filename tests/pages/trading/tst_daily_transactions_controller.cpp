@@ -304,7 +304,7 @@ void TstDailyTransactionsController::exportSendsUnsearchedValues()
 {
     QFETCH(int, format);
     QFETCH(QString, extension);
-    m_app->server.setRoute("POST", api("/exports/daily-trades"), FakeReply::raw("PK-bytes", 200, "application/octet-stream"));
+    m_app->server.setRoute("POST", api("/exports/daily-trades"), FakeReply::raw(format == 1 ? "%PDF-1.4 bytes" : "PK-bytes", 200, "application/octet-stream"));
     Controller *c = start();
     QVERIFY(c);
     c->remarkText()->setText("later");

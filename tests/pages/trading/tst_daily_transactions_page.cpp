@@ -482,7 +482,7 @@ void TstDailyTransactionsPage::exportsReachTheShareSheet()
 {
     QFETCH(int, chip);
     QFETCH(QString, pattern);
-    m_app->server.setRoute("POST", api("/exports/daily-trades"), FakeReply::raw("PK", 200, "application/octet-stream"));
+    m_app->server.setRoute("POST", api("/exports/daily-trades"), FakeReply::raw(chip == 1 ? "%PDF-1.4" : "PK", 200, "application/octet-stream"));
     ListOfDailyTransactionsPage *page = open();
     QVERIFY(page);
     ActionChip *target = chip == 0 ? page->frame()->excelChip() : page->frame()->printChip();

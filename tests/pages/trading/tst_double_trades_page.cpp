@@ -348,7 +348,7 @@ void TstDoubleTradesPage::exportsReachTheShareSheet()
 {
     QFETCH(int, chip);
     QFETCH(QString, pattern);
-    m_app->server.setRoute("POST", api("/exports/dual-trades"), FakeReply::raw("%PDF", 200, "application/pdf"));
+    m_app->server.setRoute("POST", api("/exports/dual-trades"), FakeReply::raw(chip == 1 ? "%PDF" : "PK", 200, "application/octet-stream"));
     ListOfDoubleTradesPage *page = open();
     QVERIFY(page);
     ActionChip *target = chip == 0 ? page->frame()->excelChip() : page->frame()->printChip();
