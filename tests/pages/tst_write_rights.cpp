@@ -440,7 +440,8 @@ void TstWriteRights::deleteKeyDeletesWhenAllowed()
     QFETCH(QString, route);
     PermissionTable::all(0).install();
     QVERIFY(open(route, true));
-    QVERIFY(FrameShortcuts::buttonOf(m_page, FrameShortcuts::Action::remove));
+    // The bar settles once the loaded voucher is shown.
+    QTRY_VERIFY(FrameShortcuts::buttonOf(m_page, FrameShortcuts::Action::remove));
     pressKey(QKeySequence(Qt::Key_Delete));
     const QStringList writes = writesOf(window.app().server);
     QVERIFY2(!writes.isEmpty() && writes.first().startsWith(QLatin1String("DELETE ")),
