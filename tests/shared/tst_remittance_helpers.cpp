@@ -1,3 +1,4 @@
+#include "app_language.h"
 #include "l10n/app_localizations.h"
 #include "presentation/shared/remittances/remittance_chrome.h"
 #include "presentation/shared/remittances/remittances_shared.h"
@@ -40,6 +41,8 @@ class TestRemittanceHelpers : public QObject
 private slots:
     void init()
     {
+        // English as the program sets it, whatever the machine's locale.
+        app_language::show(QStringLiteral("en"));
         app = std::make_unique<TestApp>();
         app->signIn();
     }

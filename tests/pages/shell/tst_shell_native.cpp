@@ -1,3 +1,4 @@
+#include "app_language.h"
 #include "app_routes.h"
 #include "core/calendar/calendar_prefs.h"
 #include "core/container/get_it.h"
@@ -126,6 +127,8 @@ private:
 
 void TstShellNative::initTestCase()
 {
+    // English as the program sets it, whatever the machine's locale.
+    app_language::show(QStringLiteral("en"));
     app = std::make_unique<TestApp>();
     attachAppRoutes(root, QSize(900, 1400));
     root.show();
