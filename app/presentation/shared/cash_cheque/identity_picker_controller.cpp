@@ -35,7 +35,8 @@ QCoro::Task<ListAnswer> IdentityPickerController::_find() const
         query.insert(QStringLiteral("q"), q);
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = QStringLiteral("/pay-receiv-identities");
-    ApiResult<QVariant> result = co_await repository->getList(path, query);
+    QCoro::Task<ApiResult<QVariant>> reading = repository->getList(path, query);
+    ApiResult<QVariant> result = co_await std::move(reading);
     co_return ServerListModel::answerOf(std::move(result), &IdentityPickerController::rowsOf);
 }
 

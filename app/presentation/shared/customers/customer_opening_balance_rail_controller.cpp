@@ -70,7 +70,8 @@ QCoro::Task<ListAnswer> CustomerOpeningBalanceRailController::fetch() const
         co_return ListAnswer::success({});
     const std::shared_ptr<SystemRepository> repository = ServerConnection::system();
     const QString path = ApiEndpoints::openingBalanceByAid(aId);
-    ApiResult<QVariant> result = co_await repository->getList(path);
+    QCoro::Task<ApiResult<QVariant>> reading = repository->getList(path);
+    ApiResult<QVariant> result = co_await std::move(reading);
     co_return ServerListModel::answerOf(std::move(result), [](QVariant body) {
         const QList<QVariantMap> answer = systemNormalizeMapList(std::move(body));
         if (answer.isEmpty())
